@@ -1,0 +1,7 @@
+// Start-up choice of the reading mode.
+#pragma once
+
+// Sets AppState.Mode from the battery devices that can be opened, and logs what it found.
+void ProbeDevices();
+// Forces ModeDebug when argv[1] is exactly "-debug".
+void CheckDebugOption(const int &argc, char **argv);
