@@ -1,1 +1,1 @@
-# End-to-end tests of the built program: app.
+# End-to-end tests of the built program: start-up, pacing in real time, signals, shutdown.

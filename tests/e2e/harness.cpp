@@ -1,0 +1,248 @@
+#include "e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+long long NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// Reads what is available within waitMs; false at end of output.
+bool ReadSome(MonitorRun &run, int waitMs) {
+  if (run.out < 0) return false;
+  pollfd p = {run.out, POLLIN, 0};
+  int r = poll(&p, 1, waitMs < 0 ? 0 : waitMs);
+  if (r <= 0) return true;
+  char buf[4096];
+  ssize_t n = read(run.out, buf, sizeof buf);
+  if (n > 0) {
+    run.log.append(buf, n);
+    return true;
+  }
+  if (n < 0 && errno == EINTR) return true;
+  close(run.out);
+  run.out = -1;
+  return false;
+}
+
+int CountLines(const std::string &log, const std::string &line) {
+  int count = 0;
+  for (const std::string &l : Lines(log))
+    if (l == line) ++count;
+  return count;
+}
+
+std::vector<char *> Argv(const std::vector<std::string> &args) {
+  std::vector<char *> v;
+  for (const std::string &a : args) v.push_back(const_cast<char *>(a.c_str()));
+  v.push_back(nullptr);
+  return v;
+}
+
+}  // namespace
+
+std::string MonitorPath() { return std::string(BATTMON_STAGE_DIR) + "/battmon"; }
+
+std::string SourcePath(const std::string &relative) {
+  return std::string(BATTMON_SOURCE_DIR) + "/" + relative;
+}
+
+void WriteFile(const std::string &path, const std::string &bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f << bytes;
+}
+
+void CopyAsset(const std::string &dir, const std::string &name) {
+  std::ifstream in(std::string(BATTMON_STAGE_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  WriteFile(dir + "/" + name, s.str());
+}
+
+std::string MakeRunDir(bool withAssets) {
+  char tmpl[] = "/tmp/battmon-e2e-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  if (withAssets)
+    for (const char *name : {"body.png", "battery.png", "frame.png", "libmono.ttf"}) CopyAsset(dir, name);
+  return dir;
+}
+
+void RemoveTree(const std::string &dir) {
+  if (dir.rfind("/tmp/battmon-e2e-", 0) == 0) RunCommand({"rm", "-rf", dir});
+}
+
+MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &args,
+                        const std::vector<std::string> &env, const std::vector<std::string> &prefix) {
+  std::vector<std::string> argv = prefix;
+  argv.push_back(MonitorPath());
+  argv.insert(argv.end(), args.begin(), args.end());
+  int fds[2];
+  if (pipe(fds) != 0) return MonitorRun();
+  fflush(nullptr);
+  MonitorRun run;
+  run.pid = fork();
+  if (run.pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string &e : env) {
+      size_t eq = e.find('=');
+      if (eq == std::string::npos)
+        unsetenv(e.c_str());
+      else
+        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    std::vector<char *> v = Argv(argv);
+    execv(v[0], v.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  run.out = fds[0];
+  return run;
+}
+
+bool WaitForLineCount(MonitorRun &run, const std::string &line, int count, int timeoutMs) {
+  long long end = NowMs() + timeoutMs;
+  while (CountLines(run.log, line) < count) {
+    long long left = end - NowMs();
+    if (left <= 0 || !ReadSome(run, (int)(left < 100 ? left : 100))) return CountLines(run.log, line) >= count;
+  }
+  return true;
+}
+
+bool WaitForLine(MonitorRun &run, const std::string &line, int timeoutMs) {
+  return WaitForLineCount(run, line, 1, timeoutMs);
+}
+
+int WaitExit(MonitorRun &run, int timeoutMs) {
+  long long end = NowMs() + timeoutMs;
+  while (run.out >= 0 && NowMs() < end) ReadSome(run, 100);
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(run.pid, &status, WNOHANG);
+    if (r == run.pid) break;
+    if (NowMs() >= end) {
+      kill(run.pid, SIGKILL);
+      waitpid(run.pid, &status, 0);
+      while (ReadSome(run, 0)) {}
+      run.pid = -1;
+      return -1;
+    }
+    usleep(10000);
+  }
+  while (ReadSome(run, 0)) {}
+  run.pid = -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int RunToExit(MonitorRun &run, const std::string &dir, const std::vector<std::string> &args,
+              const std::vector<std::string> &env, const std::vector<std::string> &prefix, int timeoutMs) {
+  run = StartMonitor(dir, args, env, prefix);
+  return WaitExit(run, timeoutMs);
+}
+
+std::vector<std::string> Lines(const std::string &log) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(log.substr(start, nl - start));
+  if (start < log.size()) lines.push_back(log.substr(start));
+  return lines;
+}
+
+std::vector<std::string> LinesAfter(const std::string &log, const std::string &after) {
+  std::vector<std::string> lines = Lines(log);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == after) return std::vector<std::string>(lines.begin() + i + 1, lines.end());
+  return lines;
+}
+
+bool HaveProgram(const char *name) {
+  return RunCommand({"sh", "-c", std::string("command -v ") + name + " >/dev/null 2>&1"}) == 0;
+}
+
+int RunCommand(const std::vector<std::string> &argv, std::string *out) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char *> v = Argv(argv);
+    execvp(v[0], v.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0 && out) out->append(buf, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+XServer StartXvfb(int depth) {
+  XServer x;
+  int fds[2];
+  if (pipe(fds) != 0) return x;
+  fflush(nullptr);
+  x.pid = fork();
+  if (x.pid == 0) {
+    close(fds[0]);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    std::string fd = std::to_string(fds[1]);
+    std::string screen = "640x480x" + std::to_string(depth);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           "-noreset", (char *)nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  MonitorRun reader;
+  reader.out = fds[0];
+  long long end = NowMs() + 15000;
+  while (reader.log.find('\n') == std::string::npos && NowMs() < end && ReadSome(reader, 100)) {}
+  if (reader.out >= 0) close(reader.out);
+  number = reader.log.substr(0, reader.log.find('\n'));
+  if (number.empty()) {
+    StopXvfb(x);
+    return x;
+  }
+  x.display = atoi(number.c_str());
+  x.name = ":" + number;
+  return x;
+}
+
+void StopXvfb(XServer &x) {
+  if (x.pid > 0) {
+    kill(x.pid, SIGTERM);
+    waitpid(x.pid, nullptr, 0);
+  }
+  x.pid = -1;
+  x.display = -1;
+}

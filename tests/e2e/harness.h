@@ -1,0 +1,59 @@
+// Runs the built monitor as a black box: a private working directory, its log, its exit.
+#pragma once
+
+#include <sys/types.h>
+#include <string>
+#include <vector>
+
+struct MonitorRun {
+  pid_t pid = -1;
+  int out = -1;        // read end of the child's standard output (stderr goes to the same pipe only if asked)
+  std::string log;     // everything read so far from standard output
+};
+
+// A fresh temporary directory; with assets, the staged pictures and font are copied into it.
+std::string MakeRunDir(bool withAssets = true);
+// Copies one staged asset (body.png, battery.png, frame.png, libmono.ttf) into dir.
+void CopyAsset(const std::string &dir, const std::string &name);
+void WriteFile(const std::string &path, const std::string &bytes);
+void RemoveTree(const std::string &dir);
+
+// Path of the built monitor and of a file of the source tree.
+std::string MonitorPath();
+std::string SourcePath(const std::string &relative);
+
+// Starts `prefix... monitor args...` in dir with env added to the test's own environment.
+// prefix is e.g. {SourcePath("tools/with-devices"), "--batt", "700", "--"}; empty runs the monitor directly.
+MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &args = {},
+                        const std::vector<std::string> &env = {},
+                        const std::vector<std::string> &prefix = {});
+// Reads the log until a whole line equal to `line` has arrived; false on timeout or end of output.
+bool WaitForLine(MonitorRun &run, const std::string &line, int timeoutMs = 10000);
+// Reads until `count` whole lines equal to `line` are in the log.
+bool WaitForLineCount(MonitorRun &run, const std::string &line, int count, int timeoutMs = 10000);
+// Reads the rest of the log and reaps the child; kills it after timeoutMs.
+// Returns the exit status, or 128 + signal number when a signal ended it, or -1 when it had to be killed.
+int WaitExit(MonitorRun &run, int timeoutMs = 10000);
+// Starts, waits for the exit and returns the status; the log is in run.log.
+int RunToExit(MonitorRun &run, const std::string &dir, const std::vector<std::string> &args = {},
+              const std::vector<std::string> &env = {}, const std::vector<std::string> &prefix = {},
+              int timeoutMs = 20000);
+
+std::vector<std::string> Lines(const std::string &log);
+// The lines of the log that follow the line `after` (exclusive); all lines when it is absent.
+std::vector<std::string> LinesAfter(const std::string &log, const std::string &after);
+
+// True when the program is on PATH.
+bool HaveProgram(const char *name);
+// Runs a command (argv form), returns its exit status and its standard output.
+int RunCommand(const std::vector<std::string> &argv, std::string *out = nullptr);
+
+// A private X server for one test.
+struct XServer {
+  pid_t pid = -1;
+  int display = -1;
+  std::string name;  // ":N"
+};
+// Starts Xvfb on a free display (Xvfb -displayfd), screen 640x480 at the given depth.
+XServer StartXvfb(int depth = 24);
+void StopXvfb(XServer &x);
