@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/monitor.h"
+
+int main(int argc, char **argv) { return RunMonitor(argc, argv); }

@@ -1,0 +1,21 @@
+#include "app/monitor.h"
+
+#include <cstdio>
+
+#include "app/loop.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+
+int RunMonitor(int argc, char **argv) {
+  // A person following the log, even through a pipe or a file, sees each line when it happens.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  int code = Init(argc, argv);
+  if (code != 0) {
+    printf("Error during initialization: Error %u\n", (unsigned)code);
+    return 1;
+  }
+  puts("Initialization completed succesfully!");
+  RunLoop();
+  Shutdown();
+  return 0;
+}

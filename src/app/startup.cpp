@@ -1,0 +1,76 @@
+#include "app/startup.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "app/state.h"
+#include "battery/probe.h"
+#include "display/layout.h"
+
+namespace {
+const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x220
+const Uint32 VideoFlags = SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF;  // 0x40010101
+const int ScreenW = 320;
+const int ScreenH = 240;
+const int ScreenBpp = 16;
+}  // namespace
+
+SDL_Surface *LoadImage(const char *file) {
+  SDL_Surface *loaded = IMG_Load(file);
+  if (!loaded) return nullptr;
+  SDL_Surface *converted = SDL_DisplayFormatAlpha(loaded);
+  SDL_FreeSurface(loaded);
+  return converted;
+}
+
+// Nothing acquired here is released on failure: the process is about to end.
+int Init(const int &argc, char **argv) {
+  if (SDL_Init(InitFlags) < 0) {
+    printf("Unable to init SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  atexit(SDL_Quit);
+
+  AppState.Joystick = SDL_JoystickOpen(0);
+  if (!AppState.Joystick) printf("Unable to open joystick: %s\n", SDL_GetError());
+
+  AppState.Surfaces = new SDL_Surface *[SurfaceCount]();
+  AppState.Surfaces[SlotScreen] = SDL_SetVideoMode(ScreenW, ScreenH, ScreenBpp, VideoFlags);
+  if (!AppState.Surfaces[SlotScreen]) {
+    printf("Unable to set %ix%ix%i video: %s\n", ScreenW, ScreenH, ScreenBpp, SDL_GetError());
+    return 2;
+  }
+  AppState.Surfaces[SlotBody] = LoadImage("body.png");
+  if (!AppState.Surfaces[SlotBody]) {
+    printf("Unable to load the background bitmap: %s\n", SDL_GetError());
+    return 3;
+  }
+  AppState.Surfaces[SlotBattery] = LoadImage("battery.png");
+  if (!AppState.Surfaces[SlotBattery]) {
+    printf("Unable to load the battery meter bitmap: %s\n", SDL_GetError());
+    return 4;
+  }
+  AppState.Surfaces[SlotFrame] = LoadImage("frame.png");
+  if (!AppState.Surfaces[SlotFrame]) {
+    printf("Unable to load the LR buttom's frame bitmap: %s\n", SDL_GetError());
+    return 5;
+  }
+  if (TTF_Init() < 0) {
+    printf("Error initializing SDL_ttf: %s\n", SDL_GetError());
+    return 6;
+  }
+  AppState.Font = TTF_OpenFont("libmono.ttf", FontSize);
+  if (!AppState.Font) {
+    printf("Error loading font: %s\n", SDL_GetError());
+    return 7;
+  }
+  int code = BuildLayout();
+  if (code != 0) return code;
+
+  ProbeDevices();
+  CheckDebugOption(argc, argv);
+  SDL_ShowCursor(SDL_DISABLE);
+  return 0;
+}
