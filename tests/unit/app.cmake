@@ -1,1 +1,6 @@
 # Unit tests of src/app.
+battmon_unit_test(app_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_input_test.cpp LIBS appcore)
+battmon_unit_test(app_pacing SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pacing_test.cpp LIBS appcore
+  WRAP SDL_Delay SDL_PollEvent SDL_Flip)
+target_compile_definitions(app_pacing PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}")
+add_dependencies(app_pacing stage-assets)

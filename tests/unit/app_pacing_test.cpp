@@ -1,0 +1,153 @@
+// The main loop's pacing, driven one cycle at a time with the delays, polls and flips recorded.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/loop.h"
+#include "app/startup.h"
+#include "app/state.h"
+
+namespace {
+std::string Trace;     // F<mode> a flip, P an empty poll, E a poll that found an event, D<ms> a delay
+int DelayCount = 0;
+int PushAtDelay = -1;  // push the queued events once, during this delay of a cycle (1-based)
+SDL_Event Queued[4];
+int QueuedCount = 0;
+}  // namespace
+
+extern "C" {
+void __real_SDL_Delay(Uint32 ms);
+int __real_SDL_PollEvent(SDL_Event *event);
+int __real_SDL_Flip(SDL_Surface *screen);
+
+void __wrap_SDL_Delay(Uint32 ms) {
+  Trace += "D" + std::to_string(ms);
+  if (++DelayCount != PushAtDelay) return;
+  for (int i = 0; i < QueuedCount; ++i) SDL_PushEvent(&Queued[i]);
+  PushAtDelay = -1;  // once
+}
+int __wrap_SDL_PollEvent(SDL_Event *event) {
+  int got = __real_SDL_PollEvent(event);
+  Trace += got ? "E" : "P";
+  return got;
+}
+int __wrap_SDL_Flip(SDL_Surface *screen) {
+  Trace += "F" + std::to_string(AppState.Mode);
+  DelayCount = 0;
+  return __real_SDL_Flip(screen);
+}
+}
+
+namespace {
+
+SDL_Event KeyDown(SDLKey sym) {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event Quit() {
+  SDL_Event e = {};
+  e.type = SDL_QUIT;
+  return e;
+}
+
+std::string Repeat(const std::string &piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+class PacingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The staged folder holds the pictures and the font.
+    ASSERT_EQ(chdir(BATTMON_STAGE_DIR), 0);
+    char name[] = "battmon";
+    char *argv[] = {name, nullptr};
+    int argc = 1;
+    ASSERT_EQ(Init(argc, argv), 0);
+  }
+  void SetUp() override {
+    SDL_Event e;
+    while (__real_SDL_PollEvent(&e)) {}
+    Trace.clear();
+    PushAtDelay = -1;
+    QueuedCount = 0;
+    AppState.Mode = ModeDebug;
+    AppState.Done = 0;
+  }
+  void QueueDuringDelay(int delay, std::initializer_list<SDL_Event> events) {
+    PushAtDelay = delay;
+    QueuedCount = 0;
+    for (const SDL_Event &e : events) Queued[QueuedCount++] = e;
+  }
+};
+
+TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
+  RunCycle(CycleSteps, CycleMs);
+  RunCycle(CycleSteps, CycleMs);
+  std::string wait = Repeat("PD20", 50);
+  EXPECT_EQ(Trace, "F2" + wait + "F2" + wait);
+  EXPECT_EQ(AppState.Tick, 50);
+}
+
+TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
+  QueueDuringDelay(10, {KeyDown(SDLK_RIGHT)});
+  RunCycle(CycleSteps, CycleMs);
+  EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20");
+  EXPECT_EQ(AppState.Mode, ModeF100);
+  EXPECT_EQ(AppState.Tick, CycleSteps + 1);
+
+  Trace.clear();
+  RunCycle(CycleSteps, CycleMs);  // the next frame shows the new mode; its wait starts from 0
+  EXPECT_EQ(Trace, "F0" + Repeat("PD20", 50));
+}
+
+TEST_F(PacingTest, AnIneffectiveInputDoesNotShortenTheWait) {
+  QueueDuringDelay(10, {KeyDown(SDLK_SPACE)});
+  RunCycle(CycleSteps, CycleMs);
+  EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20" + Repeat("PD20", 39));
+}
+
+TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
+  QueueDuringDelay(50, {KeyDown(SDLK_RIGHT)});
+  RunCycle(CycleSteps, CycleMs);
+  RunCycle(CycleSteps, CycleMs);  // still drawn in the old mode, then the change is applied
+  RunCycle(CycleSteps, CycleMs);
+  std::string wait = Repeat("PD20", 50);
+  EXPECT_EQ(Trace, "F2" + wait + "F2" + "EPD20" + "F0" + wait);
+}
+
+TEST_F(PacingTest, TwoChangesInOneDrainBothTakeEffect) {
+  QueueDuringDelay(3, {KeyDown(SDLK_RIGHT), KeyDown(SDLK_RIGHT)});
+  RunCycle(CycleSteps, CycleMs);
+  RunCycle(CycleSteps, CycleMs);
+  EXPECT_EQ(Trace, "F2" + Repeat("PD20", 3) + "EEPD20" + "F1" + Repeat("PD20", 50));
+}
+
+TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
+  QueueDuringDelay(5, {Quit(), KeyDown(SDLK_LEFT)});
+  RunLoop();
+  EXPECT_EQ(Trace, "F2" + Repeat("PD20", 5) + "EEPD20");
+  EXPECT_EQ(AppState.Done, 1);
+  EXPECT_EQ(AppState.Mode, ModeF200);  // applied, though no frame shows it
+}
+
+TEST_F(PacingTest, ZeroStepsSkipTheWaitEntirely) {
+  SDL_Event quit = Quit();
+  SDL_PushEvent(&quit);
+  for (int i = 0; i < 3; ++i) RunCycle(0, CycleMs);
+  EXPECT_EQ(Trace, "F2F2F2");
+  EXPECT_EQ(AppState.Done, 0) << "no input is polled, so nothing can end the loop";
+  EXPECT_EQ(AppState.Tick, 0);
+}
+
+TEST_F(PacingTest, AStepLengthThatDoesNotDivideTruncates) {
+  RunCycle(3, 1000);
+  EXPECT_EQ(Trace, "F2" + Repeat("PD333", 3));
+}
+
+}  // namespace
