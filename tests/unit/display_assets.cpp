@@ -1,0 +1,79 @@
+// The committed pictures are exactly what tools/make-assets draws, and have the geometry the layout needs.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Committed(const char *name) { return std::string(BATTMON_ASSETS_DIR) + "/" + name; }
+
+struct DisplayAssets : testing::Test {
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/display-assets-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::string cmd = std::string(BATTMON_MAKE_ASSETS) + " " + dir;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+};
+
+// Same size and the same RGBA value at every pixel, whatever the PNG bytes.
+void ExpectSamePixels(const std::string &a, const std::string &b) {
+  SDL_Surface *sa = IMG_Load(a.c_str());
+  SDL_Surface *sb = IMG_Load(b.c_str());
+  ASSERT_NE(sa, nullptr) << a << ": " << SDL_GetError();
+  ASSERT_NE(sb, nullptr) << b << ": " << SDL_GetError();
+  ASSERT_EQ(sa->w, sb->w) << a;
+  ASSERT_EQ(sa->h, sb->h) << a;
+  for (int y = 0; y < sa->h; ++y)
+    for (int x = 0; x < sa->w; ++x) {
+      Uint8 r1, g1, b1, a1, r2, g2, b2, a2;
+      Uint32 p1 = 0, p2 = 0;
+      std::memcpy(&p1, static_cast<Uint8 *>(sa->pixels) + y * sa->pitch + x * sa->format->BytesPerPixel,
+                  sa->format->BytesPerPixel);
+      std::memcpy(&p2, static_cast<Uint8 *>(sb->pixels) + y * sb->pitch + x * sb->format->BytesPerPixel,
+                  sb->format->BytesPerPixel);
+      SDL_GetRGBA(p1, sa->format, &r1, &g1, &b1, &a1);
+      SDL_GetRGBA(p2, sb->format, &r2, &g2, &b2, &a2);
+      ASSERT_TRUE(r1 == r2 && g1 == g2 && b1 == b2 && a1 == a2)
+          << a << " differs from the drawn picture at (" << x << ", " << y << ")";
+    }
+  SDL_FreeSurface(sa);
+  SDL_FreeSurface(sb);
+}
+
+TEST_F(DisplayAssets, CommittedPicturesMatchTheTool) {
+  for (const char *name : {"body.png", "battery.png", "frame.png"})
+    ExpectSamePixels(Committed(name), dir + "/" + name);
+}
+
+TEST(DisplayPictures, HaveTheGeometryTheLayoutAssumes) {
+  SDL_Surface *body = IMG_Load(Committed("body.png").c_str());
+  SDL_Surface *battery = IMG_Load(Committed("battery.png").c_str());
+  SDL_Surface *frame = IMG_Load(Committed("frame.png").c_str());
+  ASSERT_TRUE(body && battery && frame) << SDL_GetError();
+  EXPECT_GE(body->w, 320);
+  EXPECT_GE(body->h, 240);
+  EXPECT_EQ(battery->h % 4, 0) << "four equal bands";
+  EXPECT_EQ(frame->w % 2, 0) << "two whole columns";
+  EXPECT_GE(frame->h, 58) << "two whole rows of 29";
+  // The sizes of the worked example, so the start-up log shows it.
+  EXPECT_EQ(battery->w, 64);
+  EXPECT_EQ(battery->h, 100);
+  EXPECT_EQ(frame->w, 80);
+  EXPECT_EQ(frame->h, 58);
+  // The pictures carry alpha: the meter and the frame are see-through around their shapes.
+  EXPECT_NE(battery->format->Amask, 0u);
+  EXPECT_NE(frame->format->Amask, 0u);
+  SDL_FreeSurface(body);
+  SDL_FreeSurface(battery);
+  SDL_FreeSurface(frame);
+}
+
+}  // namespace
