@@ -1,0 +1,238 @@
+// Start-up codes 1 to 7: each in a child process of its own, from a prepared working directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/monitor.h"
+#include "app/startup.h"
+#include "app/state.h"
+
+namespace {
+bool FailVideoMode = false;
+bool FailTtfInit = false;
+std::string Tried;  // the files and steps start-up got to, in order
+}  // namespace
+
+extern "C" {
+SDL_Surface *__real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+int __real_TTF_Init(void);
+SDL_Surface *__real_IMG_Load(const char *file);
+TTF_Font *__real_TTF_OpenFont(const char *file, int ptsize);
+
+SDL_Surface *__wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
+  if (FailVideoMode) {
+    SDL_SetError("no mode for this test");
+    return nullptr;
+  }
+  return __real_SDL_SetVideoMode(w, h, bpp, flags);
+}
+int __wrap_TTF_Init(void) {
+  Tried += " TTF_Init";
+  if (FailTtfInit) {
+    SDL_SetError("no fonts for this test");
+    return -1;
+  }
+  return __real_TTF_Init();
+}
+SDL_Surface *__wrap_IMG_Load(const char *file) {
+  Tried += std::string(" ") + file;
+  return __real_IMG_Load(file);
+}
+TTF_Font *__wrap_TTF_OpenFont(const char *file, int ptsize) {
+  Tried += std::string(" ") + file;
+  return __real_TTF_OpenFont(file, ptsize);
+}
+}
+
+namespace {
+
+struct ChildRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs fn in a forked child with its standard output captured; the child exits with fn's result.
+ChildRun RunInChild(const std::function<int()> &fn) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    int code = fn();
+    fflush(nullptr);
+    exit(code);
+  }
+  close(fds[1]);
+  ChildRun run;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) run.out.append(buf, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+std::string ReadStaged(const std::string &name) {
+  std::ifstream in(std::string(BATTMON_STAGE_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A working directory with every asset, less or changed as asked: content "missing" leaves the file out.
+std::string MakeDir(const std::string &changed = "", const std::string &content = "missing") {
+  char tmpl[] = "/tmp/battmon-startup-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  for (const char *name : {"body.png", "battery.png", "frame.png", "libmono.ttf"}) {
+    if (changed == name && content == "missing") continue;
+    std::ofstream(dir + "/" + name, std::ios::binary) << (changed == name ? content : ReadStaged(name));
+  }
+  return dir;
+}
+
+const char *JoystickLine = "Unable to open joystick: There are 0 joysticks available";
+
+// Runs the program in dir and returns its log, with a last line naming what start-up tried.
+ChildRun RunProgram(const std::string &dir) {
+  return RunInChild([&] {
+    if (chdir(dir.c_str()) != 0) return 99;
+    char name[] = "battmon";
+    char *argv[] = {name, nullptr};
+    int status = RunMonitor(1, argv);
+    printf("tried:%s\n", Tried.c_str());
+    return status;
+  });
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/dev/input/js0", F_OK) == 0) GTEST_SKIP() << "a joystick is attached; the log would differ";
+  }
+};
+
+struct AssetCase {
+  const char *file;
+  const char *content;
+  int code;
+  const char *message;
+  const char *error;  // SDL's text, or null where it is the library's own wording about a bad file
+  const char *tried;
+};
+
+TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
+  const std::string pngs = " body.png battery.png frame.png";
+  const AssetCase cases[] = {
+      {"body.png", "missing", 3, "Unable to load the background bitmap: ", "Couldn't open body.png", " body.png"},
+      {"body.png", "", 3, "Unable to load the background bitmap: ", nullptr, " body.png"},
+      {"body.png", "not a picture\n", 3, "Unable to load the background bitmap: ", nullptr, " body.png"},
+      {"battery.png", "missing", 4, "Unable to load the battery meter bitmap: ", "Couldn't open battery.png",
+       " body.png battery.png"},
+      {"battery.png", "GIF89a", 4, "Unable to load the battery meter bitmap: ", nullptr, " body.png battery.png"},
+      {"frame.png", "missing", 5, "Unable to load the LR buttom's frame bitmap: ", "Couldn't open frame.png",
+       " body.png battery.png frame.png"},
+      {"frame.png", "", 5, "Unable to load the LR buttom's frame bitmap: ", nullptr, " body.png battery.png frame.png"},
+      {"libmono.ttf", "missing", 7, "Error loading font: ", "Couldn't open libmono.ttf",
+       " body.png battery.png frame.png TTF_Init libmono.ttf"},
+      {"libmono.ttf", "", 7, "Error loading font: ", nullptr, " body.png battery.png frame.png TTF_Init libmono.ttf"},
+      {"libmono.ttf", "not a font", 7, "Error loading font: ", nullptr,
+       " body.png battery.png frame.png TTF_Init libmono.ttf"},
+  };
+  for (const AssetCase &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + (std::string(c.content) == "missing" ? "missing" : "bad"));
+    std::string dir = MakeDir(c.file, c.content);
+    ChildRun run = RunProgram(dir);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines;
+    std::stringstream s(run.out);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0], JoystickLine);
+    ASSERT_EQ(lines[1].rfind(c.message, 0), 0u) << lines[1];
+    std::string error = lines[1].substr(strlen(c.message));
+    if (c.error)
+      EXPECT_EQ(error, c.error);
+    else
+      EXPECT_FALSE(error.empty());
+    EXPECT_EQ(lines[2], "Error during initialization: Error " + std::to_string(c.code));
+    EXPECT_EQ(lines[3], std::string("tried:") + c.tried) << "no later step is tried";
+    std::system(("rm -rf " + dir).c_str());
+  }
+}
+
+TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
+  std::string dir = MakeDir();
+  FailVideoMode = true;
+  ChildRun video = RunProgram(dir);
+  FailVideoMode = false;
+  EXPECT_EQ(video.status, 1);
+  EXPECT_EQ(video.out, std::string(JoystickLine) +
+                           "\nUnable to set 320x240x16 video: no mode for this test\n"
+                           "Error during initialization: Error 2\ntried:\n");
+
+  FailTtfInit = true;
+  ChildRun ttf = RunProgram(dir);
+  FailTtfInit = false;
+  EXPECT_EQ(ttf.status, 1);
+  EXPECT_EQ(ttf.out, std::string(JoystickLine) +
+                         "\nError initializing SDL_ttf: no fonts for this test\n"
+                         "Error during initialization: Error 6\n"
+                         "tried: body.png battery.png frame.png TTF_Init\n");
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
+  std::string dir = MakeDir();
+  ChildRun run = RunInChild([&] {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    if (chdir(dir.c_str()) != 0) return 99;
+    char name[] = "battmon";
+    char *argv[] = {name, nullptr};
+    return RunMonitor(1, argv);
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Unable to init SDL: No available video device\nError during initialization: Error 1\n");
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
+  std::string dir = MakeDir();
+  ChildRun run = RunInChild([&] {
+    if (chdir(dir.c_str()) != 0) return 99;
+    char name[] = "battmon";
+    char arg[] = "-debug";
+    char *argv[] = {name, arg, nullptr};
+    int argc = 2;
+    int code = Init(argc, argv);
+    bool filled = AppState.Joystick == nullptr && AppState.Font && AppState.BattLvs && AppState.BattPos &&
+                  AppState.LRParts && AppState.LRPos && AppState.Mode == ModeDebug;
+    for (int i = 0; i < SurfaceCount; ++i) filled = filled && AppState.Surfaces[i];
+    printf("init %d filled %d cursor %d\n", code, filled, SDL_ShowCursor(SDL_QUERY));
+    return code;
+  });
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> lines;
+  std::stringstream s(run.out);
+  for (std::string l; std::getline(s, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), JoystickLine);
+  EXPECT_EQ(lines.back(), "init 0 filled 1 cursor 0");
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
