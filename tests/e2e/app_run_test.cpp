@@ -1,0 +1,122 @@
+// The real program from start to shutdown: its log, its exit status, headless and in a real window.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+
+#include "e2e/harness.h"
+
+namespace {
+
+const char *Ready = "Initialization completed succesfully!";
+
+// The four closing lines, slots 1, 2, 3 in order, and nothing after them.
+void ExpectShutdownLines(const std::string &log) {
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_GE(lines.size(), 4u) << log;
+  std::vector<std::string> last(lines.end() - 4, lines.end());
+  for (int slot = 1; slot <= 3; ++slot)
+    EXPECT_TRUE(std::regex_match(last[slot - 1], std::regex("Freeing surface " + std::to_string(slot) +
+                                                           " at 0x[0-9a-f]+")))
+        << last[slot - 1];
+  EXPECT_EQ(last[3], "Exited cleanly");
+  EXPECT_EQ(log.back(), '\n');
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeRunDir(); }
+  void TearDown() override { RemoveTree(dir); }
+  std::string dir;
+};
+
+TEST_F(RunTest, HeadlessRunLogsStartUpReadingsAndShutdown) {
+  MonitorRun run = StartMonitor(dir);
+  ASSERT_TRUE(WaitForLineCount(run, "Random value: 877", 1, 15000)) << run.log;
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+
+  std::vector<std::string> expected = {
+      "Unable to open joystick: There are 0 joysticks available",
+      "BattLvs[0] - x=0 y=0 w=64 h=25",
+      "BattLvs[1] - x=0 y=25 w=64 h=25",
+      "BattLvs[2] - x=0 y=50 w=64 h=25",
+      "BattLvs[3] - x=0 y=75 w=64 h=25",
+      "BattPos[0] - x=128 y=96 w=0 h=0",
+      "LRParts[0] - x=0 y=0 w=40 h=29",
+      "LRParts[1] - x=40 y=0 w=40 h=29",
+      "LRParts[2] - x=0 y=29 w=40 h=29",
+      "LRPos[0] - x=0 y=0 w=0 h=0",
+      "LRPos[1] - x=280 y=0 w=0 h=0",
+      "LRPos[2] - x=280 y=211 w=0 h=0",
+      "\"/dev/mmsp2adc\" Not found...",
+      "\"/dev/batt\" Not found...",
+      "Using PC/DEBUG mode",
+      Ready,
+      "Random value: 683",
+      "Random value: 586",
+      "Random value: 877",
+  };
+  std::vector<std::string> lines = Lines(run.log);
+  ASSERT_GE(lines.size(), expected.size() + 4);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+  ExpectShutdownLines(run.log);
+}
+
+TEST_F(RunTest, SignalsEndTheRunWithTheNormalShutdown) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    MonitorRun run = StartMonitor(dir);
+    ASSERT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
+    kill(run.pid, sig);
+    EXPECT_EQ(WaitExit(run), 0);
+    ExpectShutdownLines(run.log);
+  }
+}
+
+TEST_F(RunTest, FailedStartUpExitsWithOneAndNoShutdownLines) {
+  struct Case {
+    const char *missing;
+    std::vector<std::string> env;
+    std::string last;
+  } cases[] = {
+      {nullptr, {"SDL_VIDEODRIVER=no-such-driver"}, "Error during initialization: Error 1"},
+      {"body.png", {}, "Error during initialization: Error 3"},
+      {"battery.png", {}, "Error during initialization: Error 4"},
+      {"frame.png", {}, "Error during initialization: Error 5"},
+      {"libmono.ttf", {}, "Error during initialization: Error 7"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.last);
+    std::string here = MakeRunDir();
+    if (c.missing) unlink((here + "/" + c.missing).c_str());
+    MonitorRun run;
+    EXPECT_EQ(RunToExit(run, here, {}, c.env), 1);
+    std::vector<std::string> lines = Lines(run.log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.last);
+    EXPECT_EQ(run.log.find("Freeing surface"), std::string::npos);
+    EXPECT_EQ(run.log.find(Ready), std::string::npos);
+    RemoveTree(here);
+  }
+}
+
+TEST_F(RunTest, RealWindowUnderXvfb) {
+  if (!HaveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/deps test installs it)";
+  XServer x = StartXvfb();
+  ASSERT_GT(x.display, -1) << "Xvfb did not start";
+  MonitorRun run = StartMonitor(dir, {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name});
+  EXPECT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
+  EXPECT_TRUE(WaitForLine(run, "Random value: 586", 15000)) << run.log;
+  std::string windows;
+  EXPECT_EQ(RunCommand({"sh", "-c", "DISPLAY=" + x.name + " xdotool search --pid " + std::to_string(run.pid)},
+                       &windows),
+            0);
+  EXPECT_FALSE(windows.empty()) << "the monitor's window is on the X server";
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  ExpectShutdownLines(run.log);
+  StopXvfb(x);
+}
+
+}  // namespace
