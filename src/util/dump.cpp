@@ -38,6 +38,7 @@ void WriteHeader(uintptr_t start, int32_t length) {
 
 void Dump(const void* start, int32_t before, int32_t after, int32_t length, int32_t perLine, bool asHex) {
     const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+    std::cout.width(0);  // the dump is the output a pending width was meant for
     WriteHeader(address, length);
     const int64_t total = static_cast<int64_t>(before) + after + length;
     const int64_t boldFrom = before;
