@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
+#include <cstring>
 
 #include "e2e/harness.h"
 
@@ -15,10 +15,13 @@ void ExpectShutdownLines(const std::string &log) {
   std::vector<std::string> lines = Lines(log);
   ASSERT_GE(lines.size(), 4u) << log;
   std::vector<std::string> last(lines.end() - 4, lines.end());
-  for (int slot = 1; slot <= 3; ++slot)
-    EXPECT_TRUE(std::regex_match(last[slot - 1], std::regex("Freeing surface " + std::to_string(slot) +
-                                                           " at 0x[0-9a-f]+")))
-        << last[slot - 1];
+  for (int slot = 1; slot <= 3; ++slot) {
+    std::string prefix = "Freeing surface " + std::to_string(slot) + " at 0x";
+    const std::string &line = last[slot - 1];
+    EXPECT_TRUE(line.rfind(prefix, 0) == 0 && line.size() > prefix.size() &&
+                line.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
+        << line;
+  }
   EXPECT_EQ(last[3], "Exited cleanly");
   EXPECT_EQ(log.back(), '\n');
 }
