@@ -9,6 +9,8 @@ set(BATTMON_TEST_ENV
   "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# gtest_discover_tests flattens list-valued properties, so the environment is set by a launcher instead.
+set(BATTMON_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${BATTMON_TEST_ENV})
 
 # battmon_unit_test(NAME SOURCES a.cpp ... LIBS lib ... WRAP SDL_Delay ...)
 # WRAP links the test with -Wl,--wrap=SYMBOL, so the test supplies __wrap_SYMBOL
@@ -16,7 +18,8 @@ set(BATTMON_TEST_ENV
 function(battmon_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;WRAP" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    CROSSCOMPILING_EMULATOR "${BATTMON_TEST_LAUNCHER}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   foreach(sym IN LISTS T_WRAP)
@@ -25,14 +28,15 @@ function(battmon_unit_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS unit ENVIRONMENT "${BATTMON_TEST_ENV}")
+    PROPERTIES LABELS unit)
 endfunction()
 
 # battmon_e2e_test(NAME SOURCES a.cpp ... LIBS ...): a GoogleTest program that runs the built monitor.
 function(battmon_e2e_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/e2e/harness.cpp)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    CROSSCOMPILING_EMULATOR "${BATTMON_TEST_LAUNCHER}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -42,5 +46,5 @@ function(battmon_e2e_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS e2e ENVIRONMENT "${BATTMON_TEST_ENV}" TIMEOUT 120)
+    PROPERTIES LABELS e2e TIMEOUT 120)
 endfunction()
