@@ -7,3 +7,24 @@ add_dependencies(display_assets make-assets)
 target_compile_definitions(display_assets PRIVATE
   BATTMON_MAKE_ASSETS="$<TARGET_FILE:make-assets>"
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+
+# Storage for the tables fails on demand through the nothrow operators new[] and new.
+battmon_unit_test(display_layout
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout.cpp
+  LIBS display
+  WRAP _ZnamRKSt9nothrow_t _ZnwmRKSt9nothrow_t)
+
+# Frames on the dummy driver with the real pictures and font; blits and renders are recorded.
+battmon_unit_test(display_drawing
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_screen.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_statustext.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
+  LIBS display
+  WRAP SDL_UpperBlit TTF_RenderText_Blended)
+
+foreach(t display_drawing)
+  target_compile_definitions(${t} PRIVATE
+    BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+    BATTMON_FONT="${BATTMON_FONT_SOURCE}")
+endforeach()
