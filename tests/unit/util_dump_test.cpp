@@ -81,7 +81,7 @@ TEST(UtilDump, HexWorkedExample) {
 }
 
 TEST(UtilDump, FurtherCases) {
-    const unsigned char memory[] = {0x00, 0x0F, 0x10, 0x80, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+    const unsigned char memory[] = {0x00, 0x0F, 0x10, 0x80, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
     struct Case {
         const char* name;
         std::function<void()> dump;
@@ -97,10 +97,10 @@ TEST(UtilDump, FurtherCases) {
          Header(m, 4) + BoldOn + Col(0) + "00" + Col(4) + "0f" + Col(8) + "10" + Col(12) + "80" + "\n"},
         {"a context of -8 is raised to 0", [m] { DumpChars(m + 4, -8, 0, 2, 8); },
          Header(m + 4, 2) + BoldOn + Col(0) + "a" + Col(4) + "b" + "\n"},
-        {"a context of 7 is raised to 15", [m] { DumpChars(m + 13, 7, 0, 0, 100); },
+        {"a context of 7 is raised to 15", [m] { DumpChars(m + 15, 7, 0, 0, 100); },
          [m] {
-             std::string s = Header(m + 13, 0);
-             for (int k = 0; k < 15; ++k) s += Col(4 * k) + static_cast<char>(m[13 - 15 + k]);
+             std::string s = Header(m + 15, 0);
+             for (int k = 0; k < 15; ++k) s += Col(4 * k) + static_cast<char>(m[k]);
              return s + "\n";
          }()},
         {"a context of 8 is kept", [m] { DumpChars(m + 10, 8, 0, 1, 100); },
