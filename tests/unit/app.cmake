@@ -1,4 +1,5 @@
 # Unit tests of src/app.
+battmon_unit_test(app_state SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_state_test.cpp LIBS appstate)
 battmon_unit_test(app_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_input_test.cpp LIBS appcore)
 battmon_unit_test(app_pacing SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pacing_test.cpp LIBS appcore
   WRAP SDL_Delay SDL_PollEvent SDL_Flip)
