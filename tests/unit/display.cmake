@@ -23,7 +23,16 @@ battmon_unit_test(display_drawing
   LIBS display
   WRAP SDL_UpperBlit TTF_RenderText_Blended)
 
-foreach(t display_drawing)
+
+# Frames compared pixel by pixel with the reference frames under tests/reference/display.
+battmon_unit_test(display_frames
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
+  LIBS display)
+target_compile_definitions(display_frames PRIVATE
+  BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference/display")
+
+foreach(t display_drawing display_frames)
   target_compile_definitions(${t} PRIVATE
     BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     BATTMON_FONT="${BATTMON_FONT_SOURCE}")

@@ -8,6 +8,12 @@
 
 #include "display/layout.h"
 
+// Filled by the wraps of display_recorder.cpp in the programs linked with them.
+std::vector<BlitCall> Blits;
+bool RecordBlits = false;
+std::vector<std::string> Rendered;
+bool RenderNothing = false;
+
 std::string AssetPath(const char *name) { return std::string(BATTMON_ASSETS_DIR) + "/" + name; }
 
 SDL_Surface *LoadPicture(const std::string &path) {

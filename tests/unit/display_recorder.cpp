@@ -4,10 +4,6 @@
 
 #include "display_fixture.h"
 
-std::vector<BlitCall> Blits;
-bool RecordBlits = false;
-std::vector<std::string> Rendered;
-bool RenderNothing = false;
 
 extern "C" {
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
