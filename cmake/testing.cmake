@@ -27,6 +27,7 @@ function(battmon_unit_test name)
   endforeach()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS unit)
 endfunction()
@@ -45,6 +46,7 @@ function(battmon_e2e_test name)
   add_dependencies(${name} battmon)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS e2e TIMEOUT 120)
 endfunction()
