@@ -19,41 +19,34 @@ void DrawLine(const char *text, SDL_Rect *at, int32_t y) {
   SDL_FreeSurface(line);
 }
 
+// The status line's format, its text when the device could not be read, and the model line, by mode.
+struct ModeTexts {
+  const char *format;
+  const char *readError;  // null: simulated readings have no device to fail, so 0 is shown like any other
+  const char *model;
+};
+const ModeTexts TextsByMode[] = {
+    {"Charge level: %i (%i)", "Error reading \"/dev/batt\"", "GP2X F100"},
+    {"Charge level: %i (%i Aprox.)", "Error reading \"/dev/mmsp2adc\"", "GP2X F200"},
+    {"Charge level: %i (%i)", nullptr, "PC/DEBUG Mode"},
+};
+
 }  // namespace
 
 void DrawStatusText(uint16_t reading) {
   char text[257];
   std::memset(text, 0, sizeof text);
   SDL_Rect at = {0, 0, 0, 0};
-  const int charge = 3 - LevelOf(reading);
-  const char *model;
+  if (AppState.Mode > ModeDebug) return;
+  const ModeTexts &texts = TextsByMode[AppState.Mode];
 
-  switch (AppState.Mode) {
-    case ModeF100:
-      if (reading == 0)
-        std::strcpy(text, "Error reading \"/dev/batt\"");
-      else
-        std::snprintf(text, sizeof text, "Charge level: %i (%i)", charge, reading);
-      model = "GP2X F100";
-      break;
-    case ModeF200:
-      if (reading == 0)
-        std::strcpy(text, "Error reading \"/dev/mmsp2adc\"");
-      else
-        std::snprintf(text, sizeof text, "Charge level: %i (%i Aprox.)", charge, reading);
-      model = "GP2X F200";
-      break;
-    case ModeDebug:
-      // Simulated readings have no device to fail: 0 is shown like any other.
-      std::snprintf(text, sizeof text, "Charge level: %i (%i)", charge, reading);
-      model = "PC/DEBUG Mode";
-      break;
-    default:
-      return;
-  }
+  if (reading == 0 && texts.readError)
+    std::strcpy(text, texts.readError);
+  else
+    std::snprintf(text, sizeof text, texts.format, 3 - LevelOf(reading), reading);
 
   const int32_t bandBottom = AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4;
   DrawLine(text, &at, StatusLineY(bandBottom, FontSize));
-  std::strcpy(text, model);
+  std::strcpy(text, texts.model);
   DrawLine(text, &at, ModelLineY(FontSize));
 }
