@@ -1,6 +1,7 @@
 // Input: mode cycling and quit requests from SDL's event queue.
 #pragma once
 #include <SDL.h>
+
 #include <cstdint>
 
 // Drains the queue into event, applying each event before polling the next.

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <SDL_image.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -10,7 +11,7 @@
 #include "display/layout.h"
 
 namespace {
-const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;  // 0x220
+const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;                           // 0x220
 const Uint32 VideoFlags = SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF;  // 0x40010101
 const int ScreenW = 320;
 const int ScreenH = 240;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
 #include <cstdint>
 
 // Reading modes; AppState.Mode always holds one of these.
@@ -22,14 +23,14 @@ struct AppStateRecord {
   uint8_t Done;            // quit flag, only ever 0 -> 1
   uint16_t Tick;           // wait sub-steps done in this cycle
   uint8_t Mode;
-  int32_t Level;           // 0 full .. 3 empty, of the frame being drawn
-  SDL_Event Event;         // the one record event polling fills
+  int32_t Level;    // 0 full .. 3 empty, of the frame being drawn
+  SDL_Event Event;  // the one record event polling fills
   SDL_Joystick *Joystick;
   TTF_Font *Font;
-  SDL_Rect *LRParts;       // 3 source cells of frame.png
-  SDL_Rect *LRPos;         // 3 screen positions of those cells
-  SDL_Rect *BattLvs;       // 4 source bands of battery.png, one per level
-  SDL_Rect *BattPos;       // 1 screen position of the meter band
+  SDL_Rect *LRParts;  // 3 source cells of frame.png
+  SDL_Rect *LRPos;    // 3 screen positions of those cells
+  SDL_Rect *BattLvs;  // 4 source bands of battery.png, one per level
+  SDL_Rect *BattPos;  // 1 screen position of the meter band
 };
 
 // Zero at load: static storage.

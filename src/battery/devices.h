@@ -2,6 +2,7 @@
 // Sampling and the probe call these; unit tests link a scripted fake in their place.
 #pragma once
 #include <sys/types.h>
+
 #include <cstddef>
 
 // The console drivers' device files.

@@ -14,72 +14,71 @@ namespace {
 void Write(const char* text) { std::cout.write(text, static_cast<std::streamsize>(strlen(text))); }
 
 void LineBreak() {
-    std::cout.put('\n');
-    std::cout.flush();
+  std::cout.put('\n');
+  std::cout.flush();
 }
 
 void WriteHeader(uintptr_t start, int32_t length) {
-    char number[32];
-    Write("\nDumping from ");
-    snprintf(number, sizeof number, "%" PRIxPTR, start);
-    Write(number);
-    Write(" to ");
-    snprintf(number, sizeof number, "%" PRIxPTR, start + static_cast<uintptr_t>(static_cast<intptr_t>(length)));
-    Write(number);
-    Write(" - ");
-    snprintf(number, sizeof number, "%" PRId32, length);
-    Write(number);
-    Write(" Bytes - ");
-    snprintf(number, sizeof number, "%" PRId64, 8 * static_cast<int64_t>(length));
-    Write(number);
-    Write(" Bits");
-    LineBreak();
+  char number[32];
+  Write("\nDumping from ");
+  snprintf(number, sizeof number, "%" PRIxPTR, start);
+  Write(number);
+  Write(" to ");
+  snprintf(number, sizeof number, "%" PRIxPTR, start + static_cast<uintptr_t>(static_cast<intptr_t>(length)));
+  Write(number);
+  Write(" - ");
+  snprintf(number, sizeof number, "%" PRId32, length);
+  Write(number);
+  Write(" Bytes - ");
+  snprintf(number, sizeof number, "%" PRId64, 8 * static_cast<int64_t>(length));
+  Write(number);
+  Write(" Bits");
+  LineBreak();
 }
 
 void Dump(const void* start, int32_t before, int32_t after, int32_t length, int32_t perLine, bool asHex) {
-    const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-    std::cout.width(0);  // the dump is the output a pending width was meant for
-    WriteHeader(address, length);
-    const int64_t total = static_cast<int64_t>(before) + after + length;
-    const int64_t boldFrom = before;
-    const int64_t boldUntil = static_cast<int64_t>(before) + length;
-    bool boldOnWritten = false;
-    bool boldOffWritten = false;
-    for (int64_t k = 0; k < total; ++k) {
-        if (!boldOnWritten && k >= boldFrom) {
-            Write("\033[1m");
-            boldOnWritten = true;
-        }
-        if (!boldOffWritten && k >= boldUntil) {
-            Write("\033[m");
-            boldOffWritten = true;
-        }
-        const int64_t column = perLine == 0 ? k : k % perLine;
-        if (k > 0 && column == 0) LineBreak();
-        MoveCursorToColumn(static_cast<int32_t>(4 * column));
-        const unsigned char byte =
-            *reinterpret_cast<const unsigned char*>(address - static_cast<uintptr_t>(static_cast<intptr_t>(before)) +
-                                                    static_cast<uintptr_t>(k));
-        if (asHex) {
-            char digits[4];
-            snprintf(digits, sizeof digits, "%02x", byte);
-            Write(digits);
-        } else {
-            std::cout.put(static_cast<char>(byte));
-        }
+  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+  std::cout.width(0);  // the dump is the output a pending width was meant for
+  WriteHeader(address, length);
+  const int64_t total = static_cast<int64_t>(before) + after + length;
+  const int64_t boldFrom = before;
+  const int64_t boldUntil = static_cast<int64_t>(before) + length;
+  bool boldOnWritten = false;
+  bool boldOffWritten = false;
+  for (int64_t k = 0; k < total; ++k) {
+    if (!boldOnWritten && k >= boldFrom) {
+      Write("\033[1m");
+      boldOnWritten = true;
     }
-    std::cout << std::dec;
-    LineBreak();
+    if (!boldOffWritten && k >= boldUntil) {
+      Write("\033[m");
+      boldOffWritten = true;
+    }
+    const int64_t column = perLine == 0 ? k : k % perLine;
+    if (k > 0 && column == 0) LineBreak();
+    MoveCursorToColumn(static_cast<int32_t>(4 * column));
+    const unsigned char byte = *reinterpret_cast<const unsigned char*>(
+        address - static_cast<uintptr_t>(static_cast<intptr_t>(before)) + static_cast<uintptr_t>(k));
+    if (asHex) {
+      char digits[4];
+      snprintf(digits, sizeof digits, "%02x", byte);
+      Write(digits);
+    } else {
+      std::cout.put(static_cast<char>(byte));
+    }
+  }
+  std::cout << std::dec;
+  LineBreak();
 }
 
 }  // namespace
 
 void DumpChars(const void* start, int32_t before, int32_t after, int32_t length, int32_t perLine) {
-    // Small contexts are widened so that a dump always shows some bytes ahead of the range.
-    if (before <= 7) before += 8;
-    Dump(start, before, after, length, perLine, false);
+  // Small contexts are widened so that a dump always shows some bytes ahead of the range.
+  if (before <= 7) before += 8;
+  Dump(start, before, after, length, perLine, false);
 }
 
 void DumpHex(const void* start, int32_t before, int32_t after, int32_t length, int32_t perLine) {
-    Dump(start, before, after, length, perLine, true);
+  Dump(start, before, after, length, perLine, true);
 }

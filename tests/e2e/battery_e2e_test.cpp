@@ -70,14 +70,16 @@ TEST_F(BatteryEndToEnd, F100ModeAveragesTheSamplesEveryCycle) {
   std::vector<std::string> samples = Times(11, "700");
   samples.push_back("711");
   std::vector<std::string> lines = Run({"--batt", Join(samples)}, {}, "Value from /dev/batt: 700", 2);
-  EXPECT_EQ(Head(lines, 6), (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready,
-                                                      "Value from /dev/batt: 700", "Value from /dev/batt: 700"}));
+  EXPECT_EQ(Head(lines, 6),
+            (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready,
+                                      "Value from /dev/batt: 700", "Value from /dev/batt: 700"}));
 }
 
 TEST_F(BatteryEndToEnd, F200ModeRereadsRecordsAboveThree) {
   std::vector<std::string> lines = Run({"--adc", "7,5,2"}, {}, "Value from /dev/mmsp2adc: 2", 2);
-  EXPECT_EQ(Head(lines, 5), (std::vector<std::string>{AdcFound, "Using F200 mode", Ready,
-                                                      "Value from /dev/mmsp2adc: 2", "Value from /dev/mmsp2adc: 2"}));
+  EXPECT_EQ(Head(lines, 5),
+            (std::vector<std::string>{AdcFound, "Using F200 mode", Ready, "Value from /dev/mmsp2adc: 2",
+                                      "Value from /dev/mmsp2adc: 2"}));
 }
 
 TEST_F(BatteryEndToEnd, FailedReadsLeaveTheMonitorRunning) {
@@ -118,7 +120,8 @@ TEST_F(BatteryEndToEnd, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device)
   WriteFile(batt, samples);
 
   OpenWatch both(batt);
-  std::vector<std::string> lines = Run({"--batt-file", batt, "--adc", "1"}, {}, "Value from /dev/mmsp2adc: 1", 2);
+  std::vector<std::string> lines =
+      Run({"--batt-file", batt, "--adc", "1"}, {}, "Value from /dev/mmsp2adc: 1", 2);
   EXPECT_EQ(Head(lines, 3), (std::vector<std::string>{AdcFound, "Using F200 mode", Ready}));
   for (const std::string &l : lines) EXPECT_EQ(l.find("/dev/batt"), std::string::npos) << l;
   EXPECT_FALSE(both.Opened()) << "/dev/batt was opened";
@@ -133,8 +136,8 @@ TEST_F(BatteryEndToEnd, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device)
 TEST_F(BatteryEndToEnd, AnAdcNodeThatCannotBeOpenedCountsAsAbsent) {
   std::vector<std::string> lines =
       Run({"--adc-locked", "--batt", Join(Times(12, "650"))}, {}, "Value from /dev/batt: 650", 1);
-  EXPECT_EQ(Head(lines, 5),
-            (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 650"}));
+  EXPECT_EQ(Head(lines, 5), (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready,
+                                                      "Value from /dev/batt: 650"}));
 }
 
 TEST_F(BatteryEndToEnd, NeitherDevicePresentSimulatesFromTheUnseededGenerator) {
@@ -145,16 +148,17 @@ TEST_F(BatteryEndToEnd, NeitherDevicePresentSimulatesFromTheUnseededGenerator) {
 
 TEST_F(BatteryEndToEnd, DebugOptionOnAnF200SimulatesFromTheFirstCycle) {
   std::vector<std::string> lines = Run({"--adc", "0"}, {"-debug"}, "Random value: 586", 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{AdcFound, "Using F200 mode", "-debug detected", "Forcing PC/DEBUG mode",
-                                             Ready, "Random value: 683", "Random value: 586"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{AdcFound, "Using F200 mode", "-debug detected", "Forcing PC/DEBUG mode",
+                                      Ready, "Random value: 683", "Random value: 586"}));
 }
 
 TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlone) {
   struct stat before[2];
   bool had[2] = {stat("/dev/batt", &before[0]) == 0, stat("/dev/mmsp2adc", &before[1]) == 0};
   std::string out;
-  EXPECT_EQ(RunCommand({SourcePath("tools/with-devices"), "--batt", "700,1,65535", "--adc", "7,258", "--", "sh", "-c",
-                        "od -An -v -tx1 /dev/batt; od -An -v -tx1 /dev/mmsp2adc"},
+  EXPECT_EQ(RunCommand({SourcePath("tools/with-devices"), "--batt", "700,1,65535", "--adc", "7,258", "--",
+                        "sh", "-c", "od -An -v -tx1 /dev/batt; od -An -v -tx1 /dev/mmsp2adc"},
                        &out),
             0);
   EXPECT_EQ(out, " bc 02 01 00 ff ff\n 07 00 00 00 02 01 00 00\n");

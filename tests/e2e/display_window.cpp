@@ -62,8 +62,7 @@ int ModelLineDiff(const Shot &a, const Shot &b) {
   if (a.w < ModelX1 || b.w < ModelX1 || a.h < ModelY1 || b.h < ModelY1) return -1;
   int n = 0;
   for (int y = ModelY0; y < ModelY1; ++y)
-    for (int x = ModelX0; x < ModelX1; ++x)
-      n += ((a.At(x, y) ^ b.At(x, y)) & 0xf8fcf8) != 0;
+    for (int x = ModelX0; x < ModelX1; ++x) n += ((a.At(x, y) ^ b.At(x, y)) & 0xf8fcf8) != 0;
   return n;
 }
 

@@ -122,7 +122,8 @@ bool WaitForLineCount(MonitorRun &run, const std::string &line, int count, int t
   long long end = NowMs() + timeoutMs;
   while (CountLines(run.log, line) < count) {
     long long left = end - NowMs();
-    if (left <= 0 || !ReadSome(run, (int)(left < 100 ? left : 100))) return CountLines(run.log, line) >= count;
+    if (left <= 0 || !ReadSome(run, (int)(left < 100 ? left : 100)))
+      return CountLines(run.log, line) >= count;
   }
   return true;
 }
@@ -141,13 +142,15 @@ int WaitExit(MonitorRun &run, int timeoutMs) {
     if (NowMs() >= end) {
       kill(run.pid, SIGKILL);
       waitpid(run.pid, &status, 0);
-      while (ReadSome(run, 0)) {}
+      while (ReadSome(run, 0)) {
+      }
       run.pid = -1;
       return -1;
     }
     usleep(10000);
   }
-  while (ReadSome(run, 0)) {}
+  while (ReadSome(run, 0)) {
+  }
   run.pid = -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -226,7 +229,8 @@ XServer StartXvfb(int depth) {
   MonitorRun reader;
   reader.out = fds[0];
   long long end = NowMs() + 15000;
-  while (reader.log.find('\n') == std::string::npos && NowMs() < end && ReadSome(reader, 100)) {}
+  while (reader.log.find('\n') == std::string::npos && NowMs() < end && ReadSome(reader, 100)) {
+  }
   if (reader.out >= 0) close(reader.out);
   number = reader.log.substr(0, reader.log.find('\n'));
   if (number.empty()) {

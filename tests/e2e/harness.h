@@ -2,13 +2,14 @@
 #pragma once
 
 #include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 struct MonitorRun {
   pid_t pid = -1;
-  int out = -1;        // read end of the child's standard output (stderr goes to the same pipe only if asked)
-  std::string log;     // everything read so far from standard output
+  int out = -1;     // read end of the child's standard output (stderr goes to the same pipe only if asked)
+  std::string log;  // everything read so far from standard output
 };
 
 // A fresh temporary directory; with assets, the staged pictures and font are copied into it.

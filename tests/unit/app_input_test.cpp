@@ -15,7 +15,8 @@ class InputTest : public ::testing::Test {
   static void TearDownTestSuite() { SDL_Quit(); }
   void SetUp() override {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {}
+    while (SDL_PollEvent(&e)) {
+    }
     AppState.Mode = ModeF100;
     AppState.Done = 0;
     AppState.Tick = 7;

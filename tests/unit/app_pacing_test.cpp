@@ -9,7 +9,7 @@
 #include "app/state.h"
 
 namespace {
-std::string Trace;     // F<mode> a flip, P an empty poll, E a poll that found an event, D<ms> a delay
+std::string Trace;  // F<mode> a flip, P an empty poll, E a poll that found an event, D<ms> a delay
 int DelayCount = 0;
 int PushAtDelay = -1;  // push the queued events once, during this delay of a cycle (1-based)
 SDL_Event Queued[4];
@@ -72,7 +72,8 @@ class PacingTest : public ::testing::Test {
   }
   void SetUp() override {
     SDL_Event e;
-    while (__real_SDL_PollEvent(&e)) {}
+    while (__real_SDL_PollEvent(&e)) {
+    }
     Trace.clear();
     PushAtDelay = -1;
     QueuedCount = 0;

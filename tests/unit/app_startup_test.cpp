@@ -1,10 +1,10 @@
 // Start-up codes 1 to 7: each in a child process of its own, from a prepared working directory.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -138,18 +138,22 @@ struct AssetCase {
 TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
   const std::string pngs = " body.png battery.png frame.png";
   const AssetCase cases[] = {
-      {"body.png", "missing", 3, "Unable to load the background bitmap: ", "Couldn't open body.png", " body.png"},
+      {"body.png", "missing", 3, "Unable to load the background bitmap: ", "Couldn't open body.png",
+       " body.png"},
       {"body.png", "", 3, "Unable to load the background bitmap: ", nullptr, " body.png"},
       {"body.png", "not a picture\n", 3, "Unable to load the background bitmap: ", nullptr, " body.png"},
       {"battery.png", "missing", 4, "Unable to load the battery meter bitmap: ", "Couldn't open battery.png",
        " body.png battery.png"},
-      {"battery.png", "GIF89a", 4, "Unable to load the battery meter bitmap: ", nullptr, " body.png battery.png"},
+      {"battery.png", "GIF89a", 4, "Unable to load the battery meter bitmap: ", nullptr,
+       " body.png battery.png"},
       {"frame.png", "missing", 5, "Unable to load the LR buttom's frame bitmap: ", "Couldn't open frame.png",
        " body.png battery.png frame.png"},
-      {"frame.png", "", 5, "Unable to load the LR buttom's frame bitmap: ", nullptr, " body.png battery.png frame.png"},
+      {"frame.png", "", 5, "Unable to load the LR buttom's frame bitmap: ", nullptr,
+       " body.png battery.png frame.png"},
       {"libmono.ttf", "missing", 7, "Error loading font: ", "Couldn't open libmono.ttf",
        " body.png battery.png frame.png TTF_Init libmono.ttf"},
-      {"libmono.ttf", "", 7, "Error loading font: ", nullptr, " body.png battery.png frame.png TTF_Init libmono.ttf"},
+      {"libmono.ttf", "", 7, "Error loading font: ", nullptr,
+       " body.png battery.png frame.png TTF_Init libmono.ttf"},
       {"libmono.ttf", "not a font", 7, "Error loading font: ", nullptr,
        " body.png battery.png frame.png TTF_Init libmono.ttf"},
   };

@@ -8,9 +8,7 @@ FakeDeviceTable Fake;
 
 void ResetFake() { Fake = FakeDeviceTable(); }
 
-FakeRead Sample(uint16_t value) {
-  return {2, std::string{(char)(value & 0xFF), (char)(value >> 8)}};
-}
+FakeRead Sample(uint16_t value) { return {2, std::string{(char)(value & 0xFF), (char)(value >> 8)}}; }
 
 FakeRead Record(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
   return {4, std::string{(char)b0, (char)b1, (char)b2, (char)b3}};

@@ -25,7 +25,8 @@ TEST(BatteryLevel, ThresholdsBelongToTheEmptierSide) {
   const struct {
     uint16_t reading;
     int32_t level;
-  } cases[] = {{0, 3}, {608, 3}, {609, 2}, {720, 2}, {721, 1}, {832, 1}, {833, 0}, {65535, 0}, {500, 3}, {899, 0}};
+  } cases[] = {{0, 3},   {608, 3}, {609, 2},   {720, 2}, {721, 1},
+               {832, 1}, {833, 0}, {65535, 0}, {500, 3}, {899, 0}};
   for (const auto &c : cases) EXPECT_EQ(LevelOf(c.reading), c.level) << c.reading;
 }
 

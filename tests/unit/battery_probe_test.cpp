@@ -27,8 +27,7 @@ struct ProbeCase {
 
 TEST(BatteryProbe, ChoosesTheModeFromTheDevicesThatOpen) {
   const std::string adcFound = "\"/dev/mmsp2adc\" found...\nUsing F200 mode\n";
-  const std::string battFound =
-      "\"/dev/mmsp2adc\" Not found...\n\"/dev/batt\" found...\nUsing F100 mode\n";
+  const std::string battFound = "\"/dev/mmsp2adc\" Not found...\n\"/dev/batt\" found...\nUsing F100 mode\n";
   const std::string neither =
       "\"/dev/mmsp2adc\" Not found...\n\"/dev/batt\" Not found...\nUsing PC/DEBUG mode\n";
   const std::vector<std::string> both = {"/dev/mmsp2adc", "/dev/batt"};

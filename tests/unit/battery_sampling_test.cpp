@@ -129,17 +129,28 @@ TEST_F(BatterySampling, F200RereadsUntilAStateAndMapsIt) {
   const std::string failed = "Error reading \"/dev/mmsp2adc\"\n";
   const F200Case cases[] = {
       {"7, 5, 2", {Value(7), Value(5), Value(2)}, -1, 609, 3, "Value from /dev/mmsp2adc: 2\n"},
-      {"last two bytes play no part", {Record(0x01, 0x00, 0xFF, 0xFF)}, -1, 721, 1, "Value from /dev/mmsp2adc: 1\n"},
+      {"last two bytes play no part",
+       {Record(0x01, 0x00, 0xFF, 0xFF)},
+       -1,
+       721,
+       1,
+       "Value from /dev/mmsp2adc: 1\n"},
       {"state 0", {Value(0)}, -1, 833, 1, "Value from /dev/mmsp2adc: 0\n"},
       {"state 3", {Value(3)}, -1, 600, 1, "Value from /dev/mmsp2adc: 3\n"},
-      {"00 01 is 256, not 1", {Record(0x00, 0x01, 0, 0), Value(3)}, -1, 600, 2, "Value from /dev/mmsp2adc: 3\n"},
+      {"00 01 is 256, not 1",
+       {Record(0x00, 0x01, 0, 0), Value(3)},
+       -1,
+       600,
+       2,
+       "Value from /dev/mmsp2adc: 3\n"},
       {"control request succeeding changes nothing", {Value(2)}, 0, 609, 1, "Value from /dev/mmsp2adc: 2\n"},
       {"end of file mid-loop", {Value(7), Eof(), Value(1)}, -1, 0, 2, failed},
       {"read error mid-loop", {Value(9), Failure()}, -1, 0, 2, failed},
       {"nothing to read", {}, -1, 0, 1, failed},
       {"the last record allowed", Concat(Repeat(Value(7), AdcMaxRecords - 1), {Value(2)}), -1, 609,
        (size_t)AdcMaxRecords, "Value from /dev/mmsp2adc: 2\n"},
-      {"past the bound", Concat(Repeat(Value(7), AdcMaxRecords), {Value(2)}), -1, 0, (size_t)AdcMaxRecords, failed},
+      {"past the bound", Concat(Repeat(Value(7), AdcMaxRecords), {Value(2)}), -1, 0, (size_t)AdcMaxRecords,
+       failed},
   };
   for (const F200Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -65,9 +65,9 @@ class DisplayFrames : public DisplayScene, public testing::WithParamInterface<Fr
   void ExpectFromPicture(SDL_Surface *screen, int sx, int sy, SDL_Surface *pic, int px, int py,
                          const char *what) {
     Rgb want = PixelAt(pic, px, py), got = PixelAt(screen, sx, sy);
-    EXPECT_TRUE(Same565(want, got)) << what << " not at (" << sx << ", " << sy << "): screen has "
-                                    << got.r << "," << got.g << "," << got.b << ", picture has "
-                                    << want.r << "," << want.g << "," << want.b;
+    EXPECT_TRUE(Same565(want, got)) << what << " not at (" << sx << ", " << sy << "): screen has " << got.r
+                                    << "," << got.g << "," << got.b << ", picture has " << want.r << ","
+                                    << want.g << "," << want.b;
   }
   bool AnyBright(SDL_Surface *s, int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y)
@@ -97,8 +97,8 @@ TEST_P(DisplayFrames, MatchesTheReferenceFrame) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x)
       if (!Same565(PixelAt(frame, x, y), PixelAt(ref, x, y)) && differ++ == 0) fx = x, fy = y;
-  EXPECT_EQ(differ, 0) << c.name << ": " << differ << " pixels differ from " << refPath
-                       << ", the first at (" << fx << ", " << fy << "); the frame is " << saved;
+  EXPECT_EQ(differ, 0) << c.name << ": " << differ << " pixels differ from " << refPath << ", the first at ("
+                       << fx << ", " << fy << "); the frame is " << saved;
 
   SDL_Surface *screen = slots[SlotScreen];
   // The band of this level, centred at (128, 96): a charge segment (or, empty, the bare inside).

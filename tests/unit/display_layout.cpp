@@ -115,31 +115,31 @@ TEST_P(LayoutEdges, LogsTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Display, LayoutEdges,
-    testing::Values(
-        EdgeCase{"HeightNotMultipleOf4", 64, 102, 80, 58,  // the last two rows are never shown
-                 "BattLvs[3] - x=0 y=75 w=64 h=25\n"},
-        EdgeCase{"OddMeterWidth", 65, 100, 80, 58, "BattPos[0] - x=128 y=96 w=0 h=0\n"},
-        EdgeCase{"OddFrameWidthCells", 64, 100, 81, 58, "LRParts[1] - x=40 y=0 w=40 h=29\n"},
-        EdgeCase{"OddFrameWidthPlaces", 64, 100, 81, 58,
-                 "LRPos[1] - x=280 y=0 w=0 h=0\nLRPos[2] - x=280 y=211 w=0 h=0\n"},
-        EdgeCase{"NegativeYTruncatesTowardZero", 64, 900, 80, 58,  // F = -3.5
-                 "BattPos[0] - x=128 y=-3 w=0 h=0\n"},
-        EdgeCase{"BlockTallerThanScreen", 64, 1000, 80, 58, "BattPos[0] - x=128 y=-16 w=0 h=0\n"},
-        EdgeCase{"LowFrameKeepsSecondCell", 64, 100, 80, 40, "LRParts[2] - x=0 y=29 w=40 h=29\n"},
-        EdgeCase{"LowFramePlacedByCellHeight", 64, 100, 80, 40, "LRPos[2] - x=280 y=211 w=0 h=0\n"},
-        // 3 x 16383 = 49149 lands in a signed 16-bit y as -16387.
-        EdgeCase{"ValuesKeepTheirLow16Bits", 1, 65532, 80, 58,
-                 "BattLvs[3] - x=0 y=-16387 w=1 h=16383\nBattPos[0] - x=160 y=-8082 w=0 h=0\n"}),
+    testing::Values(EdgeCase{"HeightNotMultipleOf4", 64, 102, 80, 58,  // the last two rows are never shown
+                             "BattLvs[3] - x=0 y=75 w=64 h=25\n"},
+                    EdgeCase{"OddMeterWidth", 65, 100, 80, 58, "BattPos[0] - x=128 y=96 w=0 h=0\n"},
+                    EdgeCase{"OddFrameWidthCells", 64, 100, 81, 58, "LRParts[1] - x=40 y=0 w=40 h=29\n"},
+                    EdgeCase{"OddFrameWidthPlaces", 64, 100, 81, 58,
+                             "LRPos[1] - x=280 y=0 w=0 h=0\nLRPos[2] - x=280 y=211 w=0 h=0\n"},
+                    EdgeCase{"NegativeYTruncatesTowardZero", 64, 900, 80, 58,  // F = -3.5
+                             "BattPos[0] - x=128 y=-3 w=0 h=0\n"},
+                    EdgeCase{"BlockTallerThanScreen", 64, 1000, 80, 58, "BattPos[0] - x=128 y=-16 w=0 h=0\n"},
+                    EdgeCase{"LowFrameKeepsSecondCell", 64, 100, 80, 40, "LRParts[2] - x=0 y=29 w=40 h=29\n"},
+                    EdgeCase{"LowFramePlacedByCellHeight", 64, 100, 80, 40,
+                             "LRPos[2] - x=280 y=211 w=0 h=0\n"},
+                    // 3 x 16383 = 49149 lands in a signed 16-bit y as -16387.
+                    EdgeCase{"ValuesKeepTheirLow16Bits", 1, 65532, 80, 58,
+                             "BattLvs[3] - x=0 y=-16387 w=1 h=16383\nBattPos[0] - x=160 y=-8082 w=0 h=0\n"}),
     [](const testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.what); });
 
 TEST(DisplayPlacement, MeterYFollowsThePartOrderOfOperations) {
-  EXPECT_EQ(MeterY(240, 100, 10), 96);   // F = 96.5
-  EXPECT_EQ(MeterY(240, 200, 10), 84);   // F = 84
-  EXPECT_EQ(MeterY(240, 900, 10), -3);   // F = -3.5, toward zero
+  EXPECT_EQ(MeterY(240, 100, 10), 96);  // F = 96.5
+  EXPECT_EQ(MeterY(240, 200, 10), 84);  // F = 84
+  EXPECT_EQ(MeterY(240, 900, 10), -3);  // F = -3.5, toward zero
   EXPECT_EQ(MeterY(240, 1000, 10), -16);
-  EXPECT_EQ(MeterY(240, 103, 10), 96);   // the quarter height truncates first
-  EXPECT_EQ(MeterY(240, 100, 12), 94);   // 120 - (37 + 14.399999999999999) / 2 = 94.3
-  EXPECT_EQ(MeterY(239, 100, 10), 95);   // SH / 2 truncates: 119 - 23.5
+  EXPECT_EQ(MeterY(240, 103, 10), 96);  // the quarter height truncates first
+  EXPECT_EQ(MeterY(240, 100, 12), 94);  // 120 - (37 + 14.399999999999999) / 2 = 94.3
+  EXPECT_EQ(MeterY(239, 100, 10), 95);  // SH / 2 truncates: 119 - 23.5
 }
 
 // Codes 8 to 11: the Nth allocation fails; the lines before it are all there, none after.
@@ -174,8 +174,7 @@ TEST_P(LayoutStorage, FailureStopsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Display, LayoutStorage,
     testing::Values(
-        FailCase{1, 8, 0,
-                 "Unable to allocate the battery meter's coodinates. BattLvs still points to NULL"},
+        FailCase{1, 8, 0, "Unable to allocate the battery meter's coodinates. BattLvs still points to NULL"},
         FailCase{2, 9, 4,
                  "Unable to allocate the battery meter's position coodinates. BattPos still points to "
                  "NULL"},

@@ -11,10 +11,10 @@ namespace {
 const char* const Null = nullptr;
 
 struct PathCase {
-    const char* path;
-    const char* stripped;
-    const char* extension;  // Null for no result
-    const char* base;       // Null for no result
+  const char* path;
+  const char* stripped;
+  const char* extension;  // Null for no result
+  const char* base;       // Null for no result
 };
 
 const PathCase PathCases[] = {
@@ -41,47 +41,48 @@ const PathCase PathCases[] = {
     {"C:\\x\\y.txt", "C:\\x\\y.txt", "txt", "y.txt"},
     // Beyond the usual paths: mixed separators and bytes of UTF-8 names.
     {"\\/\\", "", Null, Null},
-    {"d\xC3\xA9j\xC3\xA0/v\xC3\xBC.t\xC3\xA9/", "d\xC3\xA9j\xC3\xA0/v\xC3\xBC.t\xC3\xA9", "t\xC3\xA9", "v\xC3\xBC.t\xC3\xA9"},
+    {"d\xC3\xA9j\xC3\xA0/v\xC3\xBC.t\xC3\xA9/", "d\xC3\xA9j\xC3\xA0/v\xC3\xBC.t\xC3\xA9", "t\xC3\xA9",
+     "v\xC3\xBC.t\xC3\xA9"},
 };
 
 void ExpectText(const char* actual, const char* expected, const char* what, const char* path) {
-    if (expected == nullptr) {
-        EXPECT_EQ(actual, nullptr) << what << " of \"" << path << '"';
-    } else {
-        ASSERT_NE(actual, nullptr) << what << " of \"" << path << '"';
-        EXPECT_STREQ(actual, expected) << what << " of \"" << path << '"';
-    }
+  if (expected == nullptr) {
+    EXPECT_EQ(actual, nullptr) << what << " of \"" << path << '"';
+  } else {
+    ASSERT_NE(actual, nullptr) << what << " of \"" << path << '"';
+    EXPECT_STREQ(actual, expected) << what << " of \"" << path << '"';
+  }
 }
 
 TEST(UtilPaths, TableForAllThree) {
-    for (const PathCase& c : PathCases) {
-        // A private copy shows that no function writes to its argument.
-        std::string path = c.path;
-        const std::string before = path;
+  for (const PathCase& c : PathCases) {
+    // A private copy shows that no function writes to its argument.
+    std::string path = c.path;
+    const std::string before = path;
 
-        char* stripped = StripTrailingSeparators(path.c_str());
-        ExpectText(stripped, c.stripped, "StripTrailingSeparators", c.path);
-        free(stripped);
+    char* stripped = StripTrailingSeparators(path.c_str());
+    ExpectText(stripped, c.stripped, "StripTrailingSeparators", c.path);
+    free(stripped);
 
-        char* extension = FileExtension(path.c_str());
-        ExpectText(extension, c.extension, "FileExtension", c.path);
-        delete[] extension;
+    char* extension = FileExtension(path.c_str());
+    ExpectText(extension, c.extension, "FileExtension", c.path);
+    delete[] extension;
 
-        char* base = BaseName(path.c_str());
-        ExpectText(base, c.base, "BaseName", c.path);
-        delete[] base;
+    char* base = BaseName(path.c_str());
+    ExpectText(base, c.base, "BaseName", c.path);
+    delete[] base;
 
-        EXPECT_EQ(path, before) << "the argument is unchanged";
-    }
+    EXPECT_EQ(path, before) << "the argument is unchanged";
+  }
 }
 
 TEST(UtilPaths, StripAlwaysGivesAFreshBlock) {
-    const char path[] = "plain";
-    char* stripped = StripTrailingSeparators(path);
-    ASSERT_NE(stripped, nullptr);
-    EXPECT_NE(stripped, path);
-    EXPECT_STREQ(stripped, "plain");
-    free(stripped);
+  const char path[] = "plain";
+  char* stripped = StripTrailingSeparators(path);
+  ASSERT_NE(stripped, nullptr);
+  EXPECT_NE(stripped, path);
+  EXPECT_STREQ(stripped, "plain");
+  free(stripped);
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ void FillRoundRect(Canvas &c, int x, int y, int w, int h, int radius, Rgba colou
     }
 }
 
-void FillTriangle(Canvas &c, double x0, double y0, double x1, double y1, double x2, double y2,
-                  Rgba colour) {
+void FillTriangle(Canvas &c, double x0, double y0, double x1, double y1, double x2, double y2, Rgba colour) {
   int left = static_cast<int>(std::floor(std::fmin(x0, std::fmin(x1, x2))));
   int right = static_cast<int>(std::ceil(std::fmax(x0, std::fmax(x1, x2))));
   int top = static_cast<int>(std::floor(std::fmin(y0, std::fmin(y1, y2))));

@@ -22,8 +22,7 @@ void FillGradient(Canvas &c, int x, int y, int w, int h, Rgba top, Rgba bottom);
 // Rounded rectangle with soft (supersampled) corners.
 void FillRoundRect(Canvas &c, int x, int y, int w, int h, int radius, Rgba colour);
 // Triangle with soft edges; corners in pixel-space coordinates.
-void FillTriangle(Canvas &c, double x0, double y0, double x1, double y1, double x2, double y2,
-                  Rgba colour);
+void FillTriangle(Canvas &c, double x0, double y0, double x1, double y1, double x2, double y2, Rgba colour);
 // Copies a rectangle of src into dst mirrored left to right.
 void MirrorInto(const Canvas &src, int sx, int sy, int w, int h, Canvas &dst, int dx, int dy);
 

@@ -17,8 +17,7 @@ const int CellW = 40, CellH = 29;
 // Rounded rectangle with a border of the given width.
 void FillPanel(Canvas &c, int x, int y, int w, int h, int r, int border, Rgba edge, Rgba fill) {
   FillRoundRect(c, x, y, w, h, r, edge);
-  FillRoundRect(c, x + border, y + border, w - 2 * border, h - 2 * border,
-                r > border ? r - border : 0, fill);
+  FillRoundRect(c, x + border, y + border, w - 2 * border, h - 2 * border, r > border ? r - border : 0, fill);
 }
 
 // One band of the meter: a battery lying on its side with `segments` of 3 charge segments.
@@ -40,8 +39,7 @@ void DrawBand(Canvas &c, int top, int segments, Rgba charge, Rgba outline) {
 void DrawShoulder(Canvas &c, int ox, int oy) {
   FillPanel(c, ox + 1, oy + 1, 22, 19, 5, 1, {16, 20, 27, 255}, {84, 96, 112, 255});
   FillGradient(c, ox + 3, oy + 3, 18, 7, {118, 132, 150, 255}, {84, 96, 112, 255});
-  FillTriangle(c, ox + 26.0, oy + 10.5, ox + 33.0, oy + 5.5, ox + 33.0, oy + 15.5,
-               {127, 200, 255, 255});
+  FillTriangle(c, ox + 26.0, oy + 10.5, ox + 33.0, oy + 5.5, ox + 33.0, oy + 15.5, {127, 200, 255, 255});
 }
 
 }  // namespace
@@ -59,11 +57,11 @@ Canvas DrawBody() {
 Canvas DrawBattery() {
   Canvas c = MakeCanvas(BandW, 4 * BandH, Clear);
   const Rgba grey = {216, 222, 230, 255};
-  DrawBand(c, 0 * BandH, 3, {60, 207, 90, 255}, grey);    // full: green
-  DrawBand(c, 1 * BandH, 2, {200, 212, 58, 255}, grey);   // yellow-green
-  DrawBand(c, 2 * BandH, 1, {255, 154, 46, 255}, grey);   // orange
+  DrawBand(c, 0 * BandH, 3, {60, 207, 90, 255}, grey);   // full: green
+  DrawBand(c, 1 * BandH, 2, {200, 212, 58, 255}, grey);  // yellow-green
+  DrawBand(c, 2 * BandH, 1, {255, 154, 46, 255}, grey);  // orange
   const Rgba red = {255, 75, 62, 255};
-  DrawBand(c, 3 * BandH, 0, red, red);                    // empty: red outline
+  DrawBand(c, 3 * BandH, 0, red, red);  // empty: red outline
   DrawText(c, 25, 3 * BandH + 5, "!", red, 2);
   return c;
 }
