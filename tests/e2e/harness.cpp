@@ -183,7 +183,7 @@ bool HaveProgram(const char *name) {
   return RunCommand({"sh", "-c", std::string("command -v ") + name + " >/dev/null 2>&1"}) == 0;
 }
 
-int RunCommand(const std::vector<std::string> &argv, std::string *out) {
+int RunInChild(const std::function<int()> &fn, std::string *out) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   fflush(nullptr);
@@ -192,9 +192,9 @@ int RunCommand(const std::vector<std::string> &argv, std::string *out) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    std::vector<char *> v = Argv(argv);
-    execvp(v[0], v.data());
-    _exit(127);
+    int code = fn();
+    fflush(nullptr);
+    exit(code);
   }
   close(fds[1]);
   char buf[4096];
@@ -204,7 +204,18 @@ int RunCommand(const std::vector<std::string> &argv, std::string *out) {
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunCommand(const std::vector<std::string> &argv, std::string *out) {
+  return RunInChild(
+      [&] {
+        std::vector<char *> v = Argv(argv);
+        execvp(v[0], v.data());
+        _exit(127);
+        return 127;
+      },
+      out);
 }
 
 XServer StartXvfb(int depth) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ std::vector<std::string> LinesAfter(const std::string &log, const std::string &a
 
 // True when the program is on PATH.
 bool HaveProgram(const char *name);
+// Runs fn in a forked child with its standard output captured into out; the child exits with fn's
+// result. Returns that status, or 128 + signal number.
+int RunInChild(const std::function<int()> &fn, std::string *out = nullptr);
 // Runs a command (argv form), returns its exit status and its standard output.
 int RunCommand(const std::vector<std::string> &argv, std::string *out = nullptr);
 

@@ -5,7 +5,9 @@ battmon_unit_test(app_pacing SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pacing_test.c
   WRAP SDL_Delay SDL_PollEvent SDL_Flip)
 target_compile_definitions(app_pacing PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}")
 add_dependencies(app_pacing stage-assets)
-battmon_unit_test(app_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup_test.cpp LIBS appcore
+battmon_unit_test(app_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../e2e/harness.cpp LIBS appcore
   WRAP SDL_SetVideoMode TTF_Init IMG_Load TTF_OpenFont)
-target_compile_definitions(app_startup PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}")
+target_compile_definitions(app_startup PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
+  BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(app_startup stage-assets)

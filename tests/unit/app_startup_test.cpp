@@ -1,13 +1,10 @@
 // Start-up codes 1 to 7: each in a child process of its own, from a prepared working directory.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,6 +13,7 @@
 #include "app/monitor.h"
 #include "app/startup.h"
 #include "app/state.h"
+#include "e2e/harness.h"
 
 namespace {
 bool FailVideoMode = false;
@@ -61,47 +59,20 @@ struct ChildRun {
   std::string out;
 };
 
-// Runs fn in a forked child with its standard output captured; the child exits with fn's result.
-ChildRun RunInChild(const std::function<int()> &fn) {
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    int code = fn();
-    fflush(nullptr);
-    exit(code);
-  }
-  close(fds[1]);
+ChildRun Capture(const std::function<int()> &fn) {
   ChildRun run;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) run.out.append(buf, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = RunInChild(fn, &run.out);
   return run;
 }
 
-std::string ReadStaged(const std::string &name) {
-  std::ifstream in(std::string(BATTMON_STAGE_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A working directory with every asset, less or changed as asked: content "missing" leaves the file out.
+// A run folder with every asset, less or changed as asked: content "missing" leaves the file out.
 std::string MakeDir(const std::string &changed = "", const std::string &content = "missing") {
-  char tmpl[] = "/tmp/battmon-startup-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  for (const char *name : {"body.png", "battery.png", "frame.png", "libmono.ttf"}) {
-    if (changed == name && content == "missing") continue;
-    std::ofstream(dir + "/" + name, std::ios::binary) << (changed == name ? content : ReadStaged(name));
-  }
+  std::string dir = MakeRunDir();
+  if (changed.empty()) return dir;
+  if (content == "missing")
+    unlink((dir + "/" + changed).c_str());
+  else
+    WriteFile(dir + "/" + changed, content);
   return dir;
 }
 
@@ -109,7 +80,7 @@ const char *JoystickLine = "Unable to open joystick: There are 0 joysticks avail
 
 // Runs the program in dir and returns its log, with a last line naming what start-up tried.
 ChildRun RunProgram(const std::string &dir) {
-  return RunInChild([&] {
+  return Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
     char name[] = "battmon";
     char *argv[] = {name, nullptr};
@@ -175,7 +146,7 @@ TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
       EXPECT_FALSE(error.empty());
     EXPECT_EQ(lines[2], "Error during initialization: Error " + std::to_string(c.code));
     EXPECT_EQ(lines[3], std::string("tried:") + c.tried) << "no later step is tried";
-    std::system(("rm -rf " + dir).c_str());
+    RemoveTree(dir);
   }
 }
 
@@ -197,12 +168,12 @@ TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
                          "\nError initializing SDL_ttf: no fonts for this test\n"
                          "Error during initialization: Error 6\n"
                          "tried: body.png battery.png frame.png TTF_Init\n");
-  std::system(("rm -rf " + dir).c_str());
+  RemoveTree(dir);
 }
 
 TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
   std::string dir = MakeDir();
-  ChildRun run = RunInChild([&] {
+  ChildRun run = Capture([&] {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     if (chdir(dir.c_str()) != 0) return 99;
     char name[] = "battmon";
@@ -211,12 +182,12 @@ TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Unable to init SDL: No available video device\nError during initialization: Error 1\n");
-  std::system(("rm -rf " + dir).c_str());
+  RemoveTree(dir);
 }
 
 TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
   std::string dir = MakeDir();
-  ChildRun run = RunInChild([&] {
+  ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
     char name[] = "battmon";
     char arg[] = "-debug";
@@ -236,7 +207,7 @@ TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.front(), JoystickLine);
   EXPECT_EQ(lines.back(), "init 0 filled 1 cursor 0");
-  std::system(("rm -rf " + dir).c_str());
+  RemoveTree(dir);
 }
 
 }  // namespace
