@@ -2,7 +2,7 @@
 #pragma once
 #include <SDL.h>
 
-#include <cstdint>
+#include <stdint.h>
 
 // Drains the queue into event, applying each event before polling the next.
 void HandleEvents(SDL_Event *event);

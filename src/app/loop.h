@@ -1,10 +1,9 @@
 // The main loop: one reading and one frame per cycle, then a wait cut into sub-steps.
 #pragma once
-#include <cstdint>
 
-// The wait after a frame: steps sub-steps of ms / steps milliseconds, input handled before each.
-void WaitCycle(uint16_t steps, uint16_t ms);
+// The wait after a frame: CycleSteps sub-steps of CycleMs / CycleSteps milliseconds, input handled before each.
+void WaitCycle();
 // Read, draw, present, wait.
-void RunCycle(uint16_t steps, uint16_t ms);
+void RunCycle();
 // Cycles until the quit flag is set.
 void RunLoop();

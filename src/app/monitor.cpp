@@ -8,7 +8,7 @@
 
 int RunMonitor(int argc, char **argv) {
   // A person following the log, even through a pipe or a file, sees each line when it happens.
-  setvbuf(stdout, nullptr, _IOLBF, 0);
+  setvbuf(stdout, NULL, _IOLBF, 0);
   int code = Init(argc, argv);
   if (code != 0) {
     printf("Error during initialization: Error %u\n", (unsigned)code);

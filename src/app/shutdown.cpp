@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/state.h"
+#include "state/state.h"
 
 void Shutdown() {
   for (int slot = SlotBody; slot <= SlotFrame; ++slot) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/probe.h"
 #include "display/layout.h"
 
@@ -20,7 +20,7 @@ const int ScreenBpp = 16;
 
 SDL_Surface *LoadImage(const char *file) {
   SDL_Surface *loaded = IMG_Load(file);
-  if (!loaded) return nullptr;
+  if (!loaded) return NULL;
   SDL_Surface *converted = SDL_DisplayFormatAlpha(loaded);
   SDL_FreeSurface(loaded);
   return converted;

@@ -1,41 +1,34 @@
 #include "battery/probe.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
 
-#include <cstdio>
-#include <cstring>
-
-#include "app/state.h"
 #include "battery/devices.h"
+#include "state/state.h"
 
 namespace {
 
-// Any failure to open counts as absence; the device is closed again at once.
-bool CanOpen(const char *path, int *fd) {
-  *fd = OpenDevice(path, O_RDONLY);
-  return *fd >= 0;
+// Logs whether the device at path can be opened (any failure counts as absence); when it can,
+// closes it again, logs the mode and selects it.
+bool SelectIfPresent(const char *path, uint8_t mode, const char *modeLine) {
+  int fd = OpenDevice(path, O_RDONLY);
+  if (fd < 0) {
+    printf("\"%s\" Not found...\n", path);
+    return false;
+  }
+  printf("\"%s\" found...\n", path);
+  puts(modeLine);
+  AppState.Mode = mode;
+  CloseDevice(fd);
+  return true;
 }
 
 }  // namespace
 
 void ProbeDevices() {
-  int fd;
-  if (CanOpen(AdcDevicePath, &fd)) {
-    puts("\"/dev/mmsp2adc\" found...");
-    puts("Using F200 mode");
-    AppState.Mode = ModeF200;
-    CloseDevice(fd);
-    return;
-  }
-  puts("\"/dev/mmsp2adc\" Not found...");
-  if (CanOpen(BattDevicePath, &fd)) {
-    puts("\"/dev/batt\" found...");
-    puts("Using F100 mode");
-    AppState.Mode = ModeF100;
-    CloseDevice(fd);
-    return;
-  }
-  puts("\"/dev/batt\" Not found...");
+  if (SelectIfPresent(AdcDevicePath, ModeF200, "Using F200 mode")) return;
+  if (SelectIfPresent(BattDevicePath, ModeF100, "Using F100 mode")) return;
   puts("Using PC/DEBUG mode");
   AppState.Mode = ModeDebug;
 }

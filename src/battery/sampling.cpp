@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdio.h>
+#include <stdlib.h>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/devices.h"
 
 namespace {
@@ -16,7 +16,7 @@ uint16_t Le16(const uint8_t *bytes) { return (uint16_t)(bytes[0] | (bytes[1] << 
 uint16_t ReadF100() {
   int fd = OpenDevice(BattDevicePath, O_RDONLY);
   if (fd < 0) {
-    puts("Error opening \"/dev/batt\"");
+    printf("Error opening \"%s\"\n", BattDevicePath);
     return 0;
   }
   // One buffer for all samples: a read that delivers nothing counts the previous sample again.
@@ -28,14 +28,14 @@ uint16_t ReadF100() {
   }
   CloseDevice(fd);
   uint16_t average = (uint16_t)(sum / BattSampleCount);
-  printf("Value from /dev/batt: %u\n", (unsigned)average);
+  printf("Value from %s: %u\n", BattDevicePath, (unsigned)average);
   return average;
 }
 
 uint16_t ReadF200() {
   int fd = OpenDevice(AdcDevicePath, O_RDONLY);
   if (fd < 0) {
-    puts("Error opening \"/dev/mmsp2adc\"");
+    printf("Error opening \"%s\"\n", AdcDevicePath);
     return 0;
   }
   ControlDevice(fd, AdcBatteryRequest, 0);  // the driver's answer plays no part
@@ -45,14 +45,14 @@ uint16_t ReadF200() {
   while (Le16(record) > 3) {
     if (reads == AdcMaxRecords || ReadDevice(fd, record, sizeof record) <= 0) {
       CloseDevice(fd);
-      puts("Error reading \"/dev/mmsp2adc\"");
+      printf("Error reading \"%s\"\n", AdcDevicePath);
       return 0;
     }
     ++reads;
   }
   CloseDevice(fd);
   uint16_t value = Le16(record);
-  printf("Value from /dev/mmsp2adc: %u\n", (unsigned)value);
+  printf("Value from %s: %u\n", AdcDevicePath, (unsigned)value);
   return AdcStateReadings[value];
 }
 

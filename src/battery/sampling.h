@@ -1,6 +1,6 @@
 // One battery reading per call, in the given reading mode.
 #pragma once
-#include <cstdint>
+#include <stdint.h>
 
 // Samples averaged per F100 reading.
 const int BattSampleCount = 12;

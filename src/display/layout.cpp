@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "display/placement.h"
 
 namespace {

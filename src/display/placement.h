@@ -1,7 +1,7 @@
 // Positions of the meter and the two text lines, computed from sizes and the font size
 // (which is fixed at build time, so these take it as a parameter for testing).
 #pragma once
-#include <cstdint>
+#include <stdint.h>
 
 // Top of the meter band: centres band, gap of 1.2 x fontSize and one text line vertically.
 int32_t MeterY(int32_t screenH, int32_t batteryH, int32_t fontSize);

@@ -1,12 +1,12 @@
 #include "display/screen.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/level.h"
 #include "display/statustext.h"
 
 void DrawScreen(uint16_t reading) {
   SDL_Surface **s = AppState.Surfaces;
-  SDL_BlitSurface(s[SlotBody], nullptr, s[SlotScreen], nullptr);
+  SDL_BlitSurface(s[SlotBody], NULL, s[SlotScreen], NULL);
   AppState.Level = LevelOf(reading);
   // The table elements themselves are the destinations: the blit writes the drawn
   // rectangle back into them, and later frames start from those values.

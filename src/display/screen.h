@@ -1,5 +1,5 @@
 // Composition of one frame into the screen surface.
 #pragma once
-#include <cstdint>
+#include <stdint.h>
 
 void DrawScreen(uint16_t reading);

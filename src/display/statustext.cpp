@@ -1,9 +1,9 @@
 #include "display/statustext.h"
 
-#include <cstdio>
-#include <cstring>
+#include <stdio.h>
+#include <string.h>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/level.h"
 #include "display/placement.h"
 
@@ -15,38 +15,39 @@ void DrawLine(const char *text, SDL_Rect *at, int32_t y) {
   if (!line) return;
   at->x = static_cast<Sint16>(CentredX(AppState.Surfaces[SlotScreen]->w, line->w));
   at->y = static_cast<Sint16>(y);
-  SDL_BlitSurface(line, nullptr, AppState.Surfaces[SlotScreen], at);
+  SDL_BlitSurface(line, NULL, AppState.Surfaces[SlotScreen], at);
   SDL_FreeSurface(line);
 }
 
-// The status line's format, its text when the device could not be read, and the model line, by mode.
+// What the status and model lines say in each mode: the status line's suffix after the reading,
+// its text when the device could not be read, and the model line.
 struct ModeTexts {
-  const char *format;
+  const char *readingSuffix;
   const char *readError;  // null: simulated readings have no device to fail, so 0 is shown like any other
   const char *model;
 };
 const ModeTexts TextsByMode[] = {
-    {"Charge level: %i (%i)", "Error reading \"/dev/batt\"", "GP2X F100"},
-    {"Charge level: %i (%i Aprox.)", "Error reading \"/dev/mmsp2adc\"", "GP2X F200"},
-    {"Charge level: %i (%i)", nullptr, "PC/DEBUG Mode"},
+    {"", "Error reading \"/dev/batt\"", "GP2X F100"},
+    {" Aprox.", "Error reading \"/dev/mmsp2adc\"", "GP2X F200"},
+    {"", NULL, "PC/DEBUG Mode"},
 };
 
 }  // namespace
 
 void DrawStatusText(uint16_t reading) {
   char text[257];
-  std::memset(text, 0, sizeof text);
+  memset(text, 0, sizeof text);
   SDL_Rect at = {0, 0, 0, 0};
   if (AppState.Mode > ModeDebug) return;
   const ModeTexts &texts = TextsByMode[AppState.Mode];
 
   if (reading == 0 && texts.readError)
-    std::strcpy(text, texts.readError);
+    strcpy(text, texts.readError);
   else
-    std::snprintf(text, sizeof text, texts.format, 3 - LevelOf(reading), reading);
+    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading, texts.readingSuffix);
 
   const int32_t bandBottom = AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4;
   DrawLine(text, &at, StatusLineY(bandBottom, FontSize));
-  std::strcpy(text, texts.model);
+  strcpy(text, texts.model);
   DrawLine(text, &at, ModelLineY(FontSize));
 }

@@ -1,5 +1,5 @@
 // The status line and the model line of a frame.
 #pragma once
-#include <cstdint>
+#include <stdint.h>
 
 void DrawStatusText(uint16_t reading);

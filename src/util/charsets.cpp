@@ -1,8 +1,8 @@
 #include "util/charsets.h"
 
-#include <array>
+#include <algorithm>
 
-constexpr unsigned char AllowedTextChars[85] = {
+const unsigned char AllowedTextChars[85] = {
     0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x28, 0x29, 0x2B, 0x2D, 0x2E, 0x2F, '0',  '1',  '2',  '3',
     '4',  '5',  '6',  '7',  '8',  '9',  0x3D, 0x3F, 'A',  'B',  'C',  'D',  'E',  'F',  'G',  'H',  'I',
     'J',  'K',  'L',  'M',  'N',  'O',  'P',  'Q',  'R',  'S',  'T',  'U',  'V',  'W',  'X',  'Y',  'Z',
@@ -10,27 +10,17 @@ constexpr unsigned char AllowedTextChars[85] = {
     'o',  'p',  'q',  'r',  's',  't',  'u',  'v',  'w',  'x',  'y',  'z',  0x7B, 0x7D, 0xA1, 0xBF, 0xC2,
 };
 
-constexpr unsigned char IdentifierChars[63] = {
+const unsigned char IdentifierChars[63] = {
     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K',
     'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '_', 'a', 'b', 'c', 'd', 'e',
     'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z',
 };
 
-namespace {
-
-// 256-entry tables built at compile time from the lists above, so the lists stay the one source.
-template <unsigned long N>
-constexpr std::array<unsigned char, 256> MembershipTable(const unsigned char (&set)[N]) {
-  std::array<unsigned char, 256> table{};
-  for (unsigned long i = 0; i < N; ++i) table[set[i]] = 1;
-  return table;
+// Both lists are in byte order, so membership is a binary search: no second table to keep in step.
+int IsAllowedTextChar(unsigned char byte) {
+  return std::binary_search(AllowedTextChars, AllowedTextChars + sizeof AllowedTextChars, byte) ? 1 : 0;
 }
 
-constexpr std::array<unsigned char, 256> AllowedTable = MembershipTable(AllowedTextChars);
-constexpr std::array<unsigned char, 256> IdentifierTable = MembershipTable(IdentifierChars);
-
-}  // namespace
-
-int IsAllowedTextChar(unsigned char byte) { return AllowedTable[byte]; }
-
-int IsIdentifierChar(unsigned char byte) { return IdentifierTable[byte]; }
+int IsIdentifierChar(unsigned char byte) {
+  return std::binary_search(IdentifierChars, IdentifierChars + sizeof IdentifierChars, byte) ? 1 : 0;
+}

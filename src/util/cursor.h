@@ -1,7 +1,7 @@
 // Cursor placement on an ECMA-48 terminal, written to standard output through printf.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Writes ESC [ column G (cursor to a column) in one formatted write.
 void MoveCursorToColumn(int32_t column);

@@ -1,8 +1,8 @@
 #include "util/dump.h"
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
+#include <stdio.h>
+#include <string.h>
+
 #include <iostream>
 
 #include "util/cursor.h"
@@ -18,20 +18,33 @@ void LineBreak() {
   std::cout.flush();
 }
 
+// Numbers are written digit by digit: printf has no portable length modifier for 64-bit or
+// pointer-sized numbers in C++98.
+void WriteDigits(uint64_t magnitude, unsigned base, bool negative) {
+  char digits[24];
+  char *p = digits + sizeof digits;
+  *--p = '\0';
+  do {
+    *--p = "0123456789abcdef"[magnitude % base];
+    magnitude /= base;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  Write(p);
+}
+
+void WriteDecimal(int64_t value) {
+  WriteDigits(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), 10, value < 0);
+}
+
 void WriteHeader(uintptr_t start, int32_t length) {
-  char number[32];
   Write("\nDumping from ");
-  snprintf(number, sizeof number, "%" PRIxPTR, start);
-  Write(number);
+  WriteDigits(start, 16, false);
   Write(" to ");
-  snprintf(number, sizeof number, "%" PRIxPTR, start + static_cast<uintptr_t>(static_cast<intptr_t>(length)));
-  Write(number);
+  WriteDigits(start + static_cast<uintptr_t>(static_cast<intptr_t>(length)), 16, false);
   Write(" - ");
-  snprintf(number, sizeof number, "%" PRId32, length);
-  Write(number);
+  WriteDecimal(length);
   Write(" Bytes - ");
-  snprintf(number, sizeof number, "%" PRId64, 8 * static_cast<int64_t>(length));
-  Write(number);
+  WriteDecimal(8 * static_cast<int64_t>(length));
   Write(" Bits");
   LineBreak();
 }

@@ -3,7 +3,7 @@
 // synchronised (never call std::ios::sync_with_stdio(false) in a program that dumps).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Writes the header "\nDumping from S to E - L Bytes - B Bits" (S and E = S + length in lowercase
 // hex, B = 8 x length), then the bytes from start - before to start + length + after - 1 placed in

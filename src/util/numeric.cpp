@@ -1,6 +1,5 @@
 #include "util/numeric.h"
 
-#include <cmath>
 
 int IsMultiple(int32_t value, int32_t divisor) {
   if (value == 0) return 0;
@@ -18,13 +17,13 @@ int32_t SubtractionCount(int32_t value, int32_t step) {
 }
 
 int32_t RoundToInt(double x) {
-  if (x > 2147483647.0) return INT32_MAX;
-  if (x < -2147483648.0) return INT32_MIN;
+  if (x > 2147483647.0) return 2147483647;
+  if (x < -2147483648.0) return -2147483647 - 1;
   if (!(x > 0.0) && !(x < 0.0)) return 0;  // zeros and NaN
-  // Inside the bounds trunc and the subtraction are exact, as repeated steps of 1.0 would be.
-  const double whole = std::trunc(x);
-  const double fraction = x - whole;
-  int64_t n = static_cast<int64_t>(whole);
+  // Inside the bounds the conversion truncates exactly and the subtraction is exact,
+  // as repeated steps of 1.0 would be.
+  int64_t n = static_cast<int64_t>(x);
+  const double fraction = x - static_cast<double>(n);
   if (fraction >= 0.5) ++n;
   if (fraction <= -0.5) --n;
   return static_cast<int32_t>(n);

@@ -1,7 +1,7 @@
 // Small integer helpers: divisibility, counted subtraction, saturating rounding, digit values.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // 1 when value is a non-zero multiple of divisor, else 0. Zero is not a multiple.
 // INT32_MIN with -1 gives 1 without trapping; a divisor of 0 gives 0.

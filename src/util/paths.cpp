@@ -20,7 +20,7 @@ size_t TrailingRunStart(const char* path, size_t n, bool (*inSet)(char)) {
 // A new zero-filled array holding path[from .. to-1], terminated.
 char* NewSlice(const char* path, size_t from, size_t to) {
   char* slice = new (std::nothrow) char[to - from + 1]();
-  if (slice != nullptr) memcpy(slice, path + from, to - from);
+  if (slice != NULL) memcpy(slice, path + from, to - from);
   return slice;
 }
 
@@ -32,14 +32,14 @@ char* StripTrailingSeparators(const char* path) {
   // A path of separators only keeps its full-size block, as empty text.
   const size_t size = (m == 0 ? n : m) + 1;
   char* result = static_cast<char*>(calloc(size, 1));
-  if (result != nullptr) memcpy(result, path, m);
+  if (result != NULL) memcpy(result, path, m);
   return result;
 }
 
 char* FileExtension(const char* path) {
   const size_t n = strlen(path);
   const size_t e = TrailingRunStart(path, n, IsSeparatorOrDot);
-  if (e == 0) return nullptr;
+  if (e == 0) return NULL;
   for (size_t i = e; i-- > 0;) {
     if (path[i] == '.') return NewSlice(path, i + 1, e);
   }
@@ -49,7 +49,7 @@ char* FileExtension(const char* path) {
 char* BaseName(const char* path) {
   const size_t n = strlen(path);
   const size_t e = TrailingRunStart(path, n, IsSeparator);
-  if (e == 0) return nullptr;
+  if (e == 0) return NULL;
   for (size_t i = e; i-- > 0;) {
     if (IsSeparator(path[i])) return NewSlice(path, i + 1, e);
   }

@@ -11,6 +11,6 @@ int32_t StreamLength(std::istream& stream) {
   const std::streamoff size = stream.tellg();
   stream.seekg(saved);
   if (atEnd) stream.setstate(std::ios_base::eofbit);
-  if (size > INT32_MAX) return -1;
+  if (size > static_cast<std::streamoff>(0x7fffffff)) return -1;
   return static_cast<int32_t>(size);
 }

@@ -1,7 +1,7 @@
 // The size of a seekable input stream.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <istream>
 
 // The offset of the stream's end from its beginning, leaving the read position and the

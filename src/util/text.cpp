@@ -34,14 +34,14 @@ unsigned char FirstChar(const char* text) { return static_cast<unsigned char>(te
 
 char* NewZeroedText(uint32_t length) {
   // length + 1 would wrap to an empty array that cannot even hold the terminator.
-  if (length == UINT32_MAX) return nullptr;
+  if (length == 0xFFFFFFFFu) return NULL;
   return new (std::nothrow) char[static_cast<size_t>(length) + 1]();
 }
 
 char* SanitizeIdentifier(char* text) {
   if (text[0] == '\0') {
     char* empty = static_cast<char*>(malloc(1));
-    if (empty != nullptr) empty[0] = '\0';
+    if (empty != NULL) empty[0] = '\0';
     return empty;
   }
   size_t lead = 0;

@@ -1,7 +1,7 @@
 // Byte buffers and terminated texts: filling, checking against the allowed set, identifiers.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Writes 0 into buffer[0] .. buffer[count-1]. A count of 0 or less writes nothing.
 void ZeroBytes(void* buffer, int32_t count);

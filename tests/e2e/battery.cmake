@@ -1,3 +1,3 @@
 # End-to-end tests of the built program: battery.
 # The monitor on fake device files through tools/with-devices (umockdev).
-battmon_e2e_test(battery_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/battery_e2e_test.cpp)
+battmon_e2e_test(battery_run_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battery_run_test.cpp)

@@ -1,13 +1,26 @@
 # Unit tests of src/app.
-battmon_unit_test(app_state SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_state_test.cpp LIBS appstate)
-battmon_unit_test(app_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_input_test.cpp LIBS appcore)
-battmon_unit_test(app_pacing SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pacing_test.cpp LIBS appcore
-  WRAP SDL_Delay SDL_PollEvent SDL_Flip)
-target_compile_definitions(app_pacing PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}")
-add_dependencies(app_pacing stage-assets)
-battmon_unit_test(app_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup_test.cpp
+battmon_unit_test(app_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_input_test.cpp LIBS appcore)
+
+# The pacing with the program's settings, and with 0 and 3 wait steps: those builds compile the
+# loop and the input handling themselves with the other settings.
+foreach(pacing "app_pacing_test;50" "app_pacing_zero_steps_test;0" "app_pacing_three_steps_test;3")
+  list(GET pacing 0 name)
+  list(GET pacing 1 steps)
+  set(sources ${CMAKE_CURRENT_LIST_DIR}/app_pacing_test.cpp)
+  set(libs appcore)
+  if(NOT steps EQUAL 50)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/src/app/loop.cpp ${CMAKE_SOURCE_DIR}/src/app/input.cpp
+      ${CMAKE_SOURCE_DIR}/src/app/startup.cpp)
+    set(libs state battery display)
+  endif()
+  battmon_unit_test(${name} SOURCES ${sources} LIBS ${libs} WRAP SDL_Delay SDL_PollEvent SDL_Flip)
+  target_compile_definitions(${name} PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}" BATTMON_CYCLE_STEPS=${steps})
+  add_dependencies(${name} stage-assets)
+endforeach()
+
+battmon_unit_test(app_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../e2e/harness.cpp LIBS appcore
   WRAP SDL_SetVideoMode TTF_Init IMG_Load TTF_OpenFont)
-target_compile_definitions(app_startup PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
+target_compile_definitions(app_startup_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
   BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-add_dependencies(app_startup stage-assets)
+add_dependencies(app_startup_test stage-assets)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/input.h"
-#include "app/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The main loop's pacing, driven one cycle at a time with the delays, polls and flips recorded.
+// Built three times: with the program's settings, and with 0 and with 3 wait steps per cycle;
+// each test runs in the build whose settings it is about.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,7 @@
 
 #include "app/loop.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "state/state.h"
 
 namespace {
 std::string Trace;  // F<mode> a flip, P an empty poll, E a poll that found an event, D<ms> a delay
@@ -41,20 +43,20 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
 
 namespace {
 
-SDL_Event KeyDown(SDLKey sym) {
+[[maybe_unused]] SDL_Event KeyDown(SDLKey sym) {
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = sym;
   return e;
 }
 
-SDL_Event Quit() {
+[[maybe_unused]] SDL_Event Quit() {
   SDL_Event e = {};
   e.type = SDL_QUIT;
   return e;
 }
 
-std::string Repeat(const std::string &piece, int times) {
+[[maybe_unused]] std::string Repeat(const std::string &piece, int times) {
   std::string s;
   for (int i = 0; i < times; ++i) s += piece;
   return s;
@@ -87,9 +89,10 @@ class PacingTest : public ::testing::Test {
   }
 };
 
+#if BATTMON_CYCLE_STEPS == 50  // the program's settings
 TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
-  RunCycle(CycleSteps, CycleMs);
-  RunCycle(CycleSteps, CycleMs);
+  RunCycle();
+  RunCycle();
   std::string wait = Repeat("PD20", 50);
   EXPECT_EQ(Trace, "F2" + wait + "F2" + wait);
   EXPECT_EQ(AppState.Tick, 50);
@@ -97,35 +100,35 @@ TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
 
 TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
   QueueDuringDelay(10, {KeyDown(SDLK_RIGHT)});
-  RunCycle(CycleSteps, CycleMs);
+  RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20");
   EXPECT_EQ(AppState.Mode, ModeF100);
   EXPECT_EQ(AppState.Tick, CycleSteps + 1);
 
   Trace.clear();
-  RunCycle(CycleSteps, CycleMs);  // the next frame shows the new mode; its wait starts from 0
+  RunCycle();  // the next frame shows the new mode; its wait starts from 0
   EXPECT_EQ(Trace, "F0" + Repeat("PD20", 50));
 }
 
 TEST_F(PacingTest, AnIneffectiveInputDoesNotShortenTheWait) {
   QueueDuringDelay(10, {KeyDown(SDLK_SPACE)});
-  RunCycle(CycleSteps, CycleMs);
+  RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20" + Repeat("PD20", 39));
 }
 
 TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
   QueueDuringDelay(50, {KeyDown(SDLK_RIGHT)});
-  RunCycle(CycleSteps, CycleMs);
-  RunCycle(CycleSteps, CycleMs);  // still drawn in the old mode, then the change is applied
-  RunCycle(CycleSteps, CycleMs);
+  RunCycle();
+  RunCycle();  // still drawn in the old mode, then the change is applied
+  RunCycle();
   std::string wait = Repeat("PD20", 50);
   EXPECT_EQ(Trace, "F2" + wait + "F2" + "EPD20" + "F0" + wait);
 }
 
 TEST_F(PacingTest, TwoChangesInOneDrainBothTakeEffect) {
   QueueDuringDelay(3, {KeyDown(SDLK_RIGHT), KeyDown(SDLK_RIGHT)});
-  RunCycle(CycleSteps, CycleMs);
-  RunCycle(CycleSteps, CycleMs);
+  RunCycle();
+  RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 3) + "EEPD20" + "F1" + Repeat("PD20", 50));
 }
 
@@ -137,18 +140,21 @@ TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
   EXPECT_EQ(AppState.Mode, ModeF200);  // applied, though no frame shows it
 }
 
+#elif BATTMON_CYCLE_STEPS == 0
 TEST_F(PacingTest, ZeroStepsSkipTheWaitEntirely) {
   SDL_Event quit = Quit();
   SDL_PushEvent(&quit);
-  for (int i = 0; i < 3; ++i) RunCycle(0, CycleMs);
+  for (int i = 0; i < 3; ++i) RunCycle();
   EXPECT_EQ(Trace, "F2F2F2");
   EXPECT_EQ(AppState.Done, 0) << "no input is polled, so nothing can end the loop";
   EXPECT_EQ(AppState.Tick, 0);
 }
 
+#elif BATTMON_CYCLE_STEPS == 3
 TEST_F(PacingTest, AStepLengthThatDoesNotDivideTruncates) {
-  RunCycle(3, 1000);
+  RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD333", 3));
 }
+#endif
 
 }  // namespace

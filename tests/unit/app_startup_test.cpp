@@ -12,7 +12,7 @@
 
 #include "app/monitor.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "e2e/harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/devices.h"
 #include "battery/probe.h"
 #include "battery/sampling.h"

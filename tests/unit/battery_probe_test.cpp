@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/probe.h"
 #include "unit/battery_fake_devices.h"
 

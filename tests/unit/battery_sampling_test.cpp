@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "battery/sampling.h"
 #include "unit/battery_fake_devices.h"
 

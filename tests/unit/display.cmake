@@ -1,38 +1,37 @@
 # Unit tests of src/display and of the pictures.
 
-battmon_unit_test(display_assets
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_assets.cpp
+battmon_unit_test(display_assets_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_assets_test.cpp
   LIBS PkgConfig::SDL)
-add_dependencies(display_assets make-assets)
-target_compile_definitions(display_assets PRIVATE
+add_dependencies(display_assets_test make-assets)
+target_compile_definitions(display_assets_test PRIVATE
   BATTMON_MAKE_ASSETS="$<TARGET_FILE:make-assets>"
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 
 # Storage for the tables fails on demand through the nothrow operators new[] and new.
-battmon_unit_test(display_layout
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout.cpp
+battmon_unit_test(display_layout_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout_test.cpp
   LIBS display
   WRAP _ZnamRKSt9nothrow_t _ZnwmRKSt9nothrow_t)
 
 # Frames on the dummy driver with the real pictures and font; blits and renders are recorded.
-battmon_unit_test(display_drawing
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_screen.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/display_statustext.cpp
+battmon_unit_test(display_drawing_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_screen_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_statustext_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
   LIBS display
   WRAP SDL_UpperBlit TTF_RenderText_Blended)
 
-
 # Frames compared pixel by pixel with the reference frames under tests/reference/display.
-battmon_unit_test(display_frames
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames.cpp
+battmon_unit_test(display_frames_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
   LIBS display)
-target_compile_definitions(display_frames PRIVATE
+target_compile_definitions(display_frames_test PRIVATE
   BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference/display")
 
-foreach(t display_drawing display_frames)
+foreach(t display_drawing_test display_frames_test)
   target_compile_definitions(${t} PRIVATE
     BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     BATTMON_FONT="${BATTMON_FONT_SOURCE}")

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 
 // Loads a picture the way start-up does (converted with alpha); null on failure.
 SDL_Surface *LoadPicture(const std::string &path);

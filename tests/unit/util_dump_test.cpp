@@ -62,7 +62,7 @@ TEST(UtilCursor, Sequences) {
   EXPECT_EQ(CaptureStdout([] { MoveCursorTo(3, 7); }), "\033[7d\033[3G");
 }
 
-TEST(UtilDump, CharsWorkedExample) {
+TEST(UtilDump, CharsDumpWithContextRaisedAndBoldAcrossALineBreak) {
   const char memory[] = "abcdefghXYZ12";
   const char* start = memory + 8;
   const std::string expected = Header(start, 3) + Col(0) + "a" + Col(4) + "b" + Col(8) + "c" + Col(12) + "d" +
@@ -72,7 +72,7 @@ TEST(UtilDump, CharsWorkedExample) {
   EXPECT_EQ(CaptureStdout([&] { DumpChars(start, 0, 2, 3, 8); }), expected);
 }
 
-TEST(UtilDump, HexWorkedExample) {
+TEST(UtilDump, HexDumpWithBoldOffBeforeTheLastLine) {
   const unsigned char memory[] = {0x41, 0x0A, 0xFF, 0x07, 0x10};
   const unsigned char* start = memory + 2;
   const std::string expected = Header(start, 2) + Col(0) + "41" + Col(4) + "0a" + BoldOn + Col(8) + "ff" +

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdint>
+#include <stdint.h>
 
 // Reading modes; AppState.Mode always holds one of these.
 const uint8_t ModeF100 = 0;
@@ -36,7 +36,14 @@ struct AppStateRecord {
 // Zero at load: static storage.
 extern AppStateRecord AppState;
 
-const uint16_t CycleMs = 1000;
-const uint16_t CycleSteps = 50;
+// The pacing is fixed when the program is built; a test build may choose other values.
+#ifndef BATTMON_CYCLE_MS
+#define BATTMON_CYCLE_MS 1000
+#endif
+#ifndef BATTMON_CYCLE_STEPS
+#define BATTMON_CYCLE_STEPS 50
+#endif
+const uint16_t CycleMs = BATTMON_CYCLE_MS;
+const uint16_t CycleSteps = BATTMON_CYCLE_STEPS;
 const int32_t FontSize = 10;
 const SDL_Color TextColor = {255, 255, 255, 0};

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "app/state.h"
+#include "state/state.h"
 
 namespace {
 

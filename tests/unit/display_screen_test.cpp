@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "display_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "display/layout.h"
 #include "display/placement.h"
 
@@ -62,7 +62,7 @@ struct DisplayLayout : testing::Test {
   }
 };
 
-// The worked example: screen 320x240, font size 10, meter 64x100, frame 80x58.
+// The standard scene: screen 320x240, font size 10, meter 64x100, frame 80x58.
 const char *const Example =
     "BattLvs[0] - x=0 y=0 w=64 h=25\n"
     "BattLvs[1] - x=0 y=25 w=64 h=25\n"
@@ -76,7 +76,7 @@ const char *const Example =
     "LRPos[1] - x=280 y=0 w=0 h=0\n"
     "LRPos[2] - x=280 y=211 w=0 h=0\n";
 
-TEST_F(DisplayLayout, WorkedExampleLogsElevenLinesAndFillsTheTables) {
+TEST_F(DisplayLayout, StandardSceneLogsElevenLinesAndFillsTheTables) {
   ASSERT_EQ(Build(320, 240, 64, 100, 80, 58), 0);
   EXPECT_EQ(log, Example);
   EXPECT_EQ(AppState.BattLvs[3].y, 75);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "BattLvs[3] - x=0 y=-16387 w=1 h=16383\nBattPos[0] - x=160 y=-8082 w=0 h=0\n"}),
     [](const testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.what); });
 
-TEST(DisplayPlacement, MeterYFollowsThePartOrderOfOperations) {
+TEST(DisplayPlacement, MeterYTruncatesEachStepInItsOwnOrder) {
   EXPECT_EQ(MeterY(240, 100, 10), 96);  // F = 96.5
   EXPECT_EQ(MeterY(240, 200, 10), 84);  // F = 84
   EXPECT_EQ(MeterY(240, 900, 10), -3);  // F = -3.5, toward zero

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "display_fixture.h"
 

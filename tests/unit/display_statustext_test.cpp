@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "display/placement.h"
 #include "display/statustext.h"
 #include "display_fixture.h"

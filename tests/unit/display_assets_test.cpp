@@ -63,7 +63,7 @@ TEST(DisplayPictures, HaveTheGeometryTheLayoutAssumes) {
   EXPECT_EQ(battery->h % 4, 0) << "four equal bands";
   EXPECT_EQ(frame->w % 2, 0) << "two whole columns";
   EXPECT_GE(frame->h, 58) << "two whole rows of 29";
-  // The sizes of the worked example, so the start-up log shows it.
+  // The standard sizes (screen 320x240, meter 64x100, frame 80x58), so the start-up log shows them.
   EXPECT_EQ(battery->w, 64);
   EXPECT_EQ(battery->h, 100);
   EXPECT_EQ(frame->w, 80);
