@@ -6,7 +6,8 @@ battmon_unit_test(display_assets_test
 add_dependencies(display_assets_test make-assets)
 target_compile_definitions(display_assets_test PRIVATE
   BATTMON_MAKE_ASSETS="$<TARGET_FILE:make-assets>"
-  BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+  BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+  BATTMON_PACKAGING_DIR="${CMAKE_SOURCE_DIR}/packaging")
 
 # Storage for the tables fails on demand through the nothrow operators new[] and new.
 battmon_unit_test(display_layout_test

@@ -51,6 +51,8 @@ void ExpectSamePixels(const std::string &a, const std::string &b) {
 TEST_F(DisplayAssets, CommittedPicturesMatchTheTool) {
   for (const char *name : {"body.png", "battery.png", "frame.png"})
     ExpectSamePixels(Committed(name), dir + "/" + name);
+  // The icon of the console's menu and the desktop launchers is drawn by the same tool.
+  ExpectSamePixels(std::string(BATTMON_PACKAGING_DIR) + "/battmon.png", dir + "/battmon.png");
 }
 
 TEST(DisplayPictures, HaveTheGeometryTheLayoutAssumes) {

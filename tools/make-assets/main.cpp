@@ -1,4 +1,5 @@
-// Draws body.png, battery.png and frame.png into the folder named on the command line.
+// Draws body.png, battery.png, frame.png and the icon battmon.png into the folder named on the
+// command line.
 #include <cstdio>
 #include <string>
 
@@ -14,5 +15,6 @@ int main(int argc, char **argv) {
   bool ok = WritePng(DrawBody(), (dir + "/body.png").c_str());
   ok = WritePng(DrawBattery(), (dir + "/battery.png").c_str()) && ok;
   ok = WritePng(DrawFrame(), (dir + "/frame.png").c_str()) && ok;
+  ok = WritePng(DrawIcon(), (dir + "/battmon.png").c_str()) && ok;
   return ok ? 0 : 1;
 }

@@ -91,3 +91,19 @@ Canvas DrawFrame() {
   // The second row's right cell is never shown; it stays clear.
   return c;
 }
+
+Canvas DrawIcon() {
+  Canvas c = MakeCanvas(32, 32, Clear);
+  // A dark tile, so the icon reads on light and dark menus alike.
+  FillPanel(c, 0, 0, 32, 32, 6, 1, {51, 71, 92, 255}, {22, 32, 45, 255});
+  // The full band of the meter, enlarged: a battery on its side with three green segments.
+  const Rgba grey = {216, 222, 230, 255};
+  FillRoundRect(c, 26, 12, 4, 8, 1, grey);  // the terminal nub
+  FillPanel(c, 3, 8, 24, 16, 3, 2, grey, {12, 18, 25, 255});
+  for (int s = 0; s < 3; ++s) {
+    int sx = 6 + s * 6;
+    FillRoundRect(c, sx, 11, 5, 10, 1, {60, 207, 90, 255});
+    FillRect(c, sx + 1, 12, 3, 1, {255, 255, 255, 80});
+  }
+  return c;
+}

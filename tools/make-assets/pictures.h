@@ -8,3 +8,4 @@
 Canvas DrawBody();
 Canvas DrawBattery();
 Canvas DrawFrame();
+Canvas DrawIcon();
