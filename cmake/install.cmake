@@ -29,6 +29,14 @@ if(BATTMON_LAYOUT STREQUAL console)
   install(FILES ${battmon_pictures} ${battmon_packaging}/battmon.png DESTINATION battmon)
   # The SD card is vfat, which holds no links: the font goes in as a copy.
   install(FILES ${battmon_font_file} DESTINATION battmon RENAME libmono.ttf)
+  # The font's licence asks that its notice go with every copy.
+  set(BATTMON_FONT_LICENSE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+    "Copyright and licence of the font, shipped beside its copy as libmono-licence.txt")
+  if(EXISTS ${BATTMON_FONT_LICENSE})
+    install(FILES ${BATTMON_FONT_LICENSE} DESTINATION battmon RENAME libmono-licence.txt)
+  else()
+    message(WARNING "${BATTMON_FONT_LICENSE} is missing: the SD-card folder will lack the font's licence")
+  endif()
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
