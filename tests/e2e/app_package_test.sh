@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The packages as scripts/package makes them. The .deb: its dependencies and files, lintian without
+# errors, and its battmon command, unpacked into a private root, run from another folder. The
+# SD-card zip: the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
+# with and without the console's menu to go back to.
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+checks=0
+
+ok() { checks=$((checks + 1)); echo "ok: $1"; }
+fail() {
+  checks=$((checks + 1)) failures=$((failures + 1))
+  echo "FAILED: $1"
+}
+check() {  # check NAME COMMAND...: passes when the command succeeds
+  local name=$1
+  shift
+  if "$@"; then ok "$name"; else fail "$name"; fi
+}
+show() { sed "s/^/  $1: /" "$2" | tail -n 25; }
+
+# start_and_stop OUT ERR COMMAND...: starts the command in the background, waits for the success
+# line, then ends the monitor with SIGTERM and leaves the command's exit status in $status.
+# The monitor is the command itself or, for a launcher that does not exec it, its child.
+start_and_stop() {
+  local out=$1 err=$2
+  shift 2
+  "$@" >"$out" 2>"$err" &
+  local pid=$! waited=0
+  until grep -qx "Initialization completed succesfully!" "$out" 2>/dev/null || [ $waited -ge 150 ] ||
+    ! kill -0 $pid 2>/dev/null; do
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+  local monitor
+  monitor=$(pgrep -x battmon -P $pid) || monitor=$pid
+  kill -TERM $monitor 2>/dev/null
+  wait $pid
+  status=$?
+}
+
+# Shows the output of a failed run.
+ran_cleanly() {  # ran_cleanly OUT ERR: the success line, then the shutdown, status 0
+  if grep -qx "Initialization completed succesfully!" "$1" && [ "$(tail -n 1 "$1")" = "Exited cleanly" ] &&
+    [ "$status" -eq 0 ]; then
+    return 0
+  fi
+  echo "  status $status"
+  show out "$1"
+  show err "$2"
+  return 1
+}
+
+packages=$("$root/scripts/package" deb zip) || {
+  fail "scripts/package deb zip"
+  exit 1
+}
+deb=$(grep '\.deb$' <<<"$packages")
+zip=$(grep '\.zip$' <<<"$packages")
+ok "scripts/package deb zip: ${deb##*/} ${zip##*/}"
+
+# --- The .deb --------------------------------------------------------------------------------
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 fonts-dejavu-core libc6; do
+  check "the .deb depends on $p" grep -qE "(^|, )$p( |,|$)" <<<"$depends"
+done
+
+dpkg-deb -c "$deb" | awk '{s = $1; for (i = 6; i <= NF; i++) s = s " " $i; print s}' | sed 's| \./| /|' >"$work/deb-files"
+expect_file() {  # expect_file MODE PATH [-> TARGET]
+  check "the .deb holds $*" grep -qxF -- "$*" "$work/deb-files"
+}
+expect_file -rwxr-xr-x /usr/bin/battmon
+expect_file -rwxr-xr-x /usr/lib/battmon/battmon
+for f in body.png battery.png frame.png; do expect_file -rw-r--r-- /usr/share/battmon/$f; done
+expect_file lrwxrwxrwx /usr/share/battmon/libmono.ttf -\> ../fonts/truetype/dejavu/DejaVuSansMono.ttf
+expect_file -rw-r--r-- /usr/share/applications/battmon.desktop
+expect_file -rw-r--r-- /usr/share/icons/hicolor/32x32/apps/battmon.png
+expect_file -rw-r--r-- /usr/share/man/man1/battmon.1.gz
+expect_file -rw-r--r-- /usr/share/doc/battmon/copyright
+
+# The manual page and the menu entry as their own tools read them: no warning at all.
+dpkg-deb -x "$deb" "$work/root"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/battmon.1.gz" 2>&1 >/dev/null)
+check "the manual page formats without warnings" test -z "$man_warnings"
+[ -z "$man_warnings" ] || echo "$man_warnings" | sed 's/^/  man: /'
+check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
+
+lintian --no-cfg --fail-on error "$deb" >"$work/lintian" 2>&1
+lintian_status=$?
+grep -q '^E: ' "$work/lintian" && lintian_status=1
+check "lintian reports no error" test $lintian_status -eq 0
+show lintian "$work/lintian"
+
+# The root stands for a system with the package installed: its dependency provides the font.
+mkdir -p "$work/root/usr/share/fonts/truetype/dejavu" "$work/elsewhere"
+ln -s /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$work/root/usr/share/fonts/truetype/dejavu/"
+cd "$work/elsewhere"
+start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon" -debug
+check "battmon -debug from another folder runs the monitor and ends on SIGTERM" ran_cleanly "$work/out" "$work/err"
+check "battmon passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
+check "battmon with a driver chosen says nothing on standard error" test ! -s "$work/err"
+
+start_and_stop "$work/out" "$work/err" env -u DISPLAY -u SDL_VIDEODRIVER "$work/root/usr/bin/battmon"
+check "battmon without a display runs headless" ran_cleanly "$work/out" "$work/err"
+check "battmon without a display says so on standard error" test "$(cat "$work/err")" = \
+  "battmon: no display: running headless on SDL's dummy video driver, log only (Ctrl-C ends it)."
+
+# Through a link on PATH, as a user's own bin folder may hold it.
+mkdir -p "$work/bin"
+ln -s "$work/root/usr/bin/battmon" "$work/bin/battmon"
+start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy PATH="$work/bin:$PATH" battmon
+check "battmon through a link on PATH" ran_cleanly "$work/out" "$work/err"
+
+rm "$work/root/usr/share/battmon/body.png"
+start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon"
+check "a picture missing from the data folder fails start-up with status 1" \
+  grep -qx "Error during initialization: Error 3" "$work/out"
+check "... and status 1" test "$status" -eq 1
+rm -r "$work/root/usr/lib/battmon"
+env SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon" >"$work/out" 2>"$work/err"
+status=$?
+check "the command without its program says so and exits with 1" \
+  test $status -eq 1 -a ! -s "$work/out" -a -s "$work/err"
+show err "$work/err"
+
+# --- The SD-card zip -------------------------------------------------------------------------
+unzip -Z1 "$zip" | sort >"$work/zip-files"
+printf 'battmon/%s\n' "" battmon battmon.gpe battmon.png body.png battery.png frame.png libmono.ttf \
+  libmono-licence.txt | sort >"$work/zip-expected"
+check "the zip holds the folder battmon/ and its files, nothing else" diff "$work/zip-expected" "$work/zip-files"
+for f in battmon battmon.gpe; do
+  check "battmon/$f is executable in the zip" test "$(unzip -Z "$zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
+done
+
+mkdir -p "$work/sd"
+unzip -q "$zip" -d "$work/sd"
+check "the font in the folder is a file, not a link (the SD card is vfat)" \
+  test -f "$work/sd/battmon/libmono.ttf" -a ! -L "$work/sd/battmon/libmono.ttf"
+# The console runs the launcher with busybox's sh; dash stands in for it where busybox is missing.
+shell=(dash)
+command -v busybox >/dev/null && shell=(busybox sh)
+cd "$work/elsewhere"
+start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe" -debug
+check "battmon.gpe ($shell) runs the monitor from its folder" ran_cleanly "$work/out" "$work/err"
+check "battmon.gpe passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
+
+# With the console's menu in place (/usr/gp2x on an overlay in a private mount namespace), the
+# launcher starts it in its folder when the monitor ends.
+cat >"$work/gp2xmenu" <<EOF
+#!/bin/sh
+echo "menu started in \$(pwd) with \$# arguments" >"$work/menu.log"
+EOF
+chmod +x "$work/gp2xmenu"
+mkdir -p "$work/upper" "$work/overlay-work"
+with_menu() {  # exec: the launcher's shell is then the process that start_and_stop started
+  exec unshare -rm sh -c 'mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1,workdir=$2" /usr &&
+    mkdir /usr/gp2x && cp "$3" /usr/gp2x/gp2xmenu && shift 3 && exec "$@"' \
+    sh "$work/upper" "$work/overlay-work" "$work/gp2xmenu" "$@"
+}
+if (with_menu true) 2>/dev/null; then
+  rm -rf "$work/upper" "$work/overlay-work"
+  mkdir -p "$work/upper" "$work/overlay-work"
+  start_and_stop "$work/out" "$work/err" with_menu env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe"
+  check "with the menu present, the monitor still runs and shuts down" ran_cleanly "$work/out" "$work/err"
+  check "battmon.gpe goes back to the menu in /usr/gp2x when the monitor ends" \
+    test "$(cat "$work/menu.log" 2>/dev/null)" = "menu started in /usr/gp2x with 0 arguments"
+else
+  echo "skipped: the return to the menu (no unprivileged overlay mounts here)"
+fi
+
+echo "$((checks - failures)) passed, $failures failed"
+[ $failures -eq 0 ]
