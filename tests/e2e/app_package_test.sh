@@ -108,6 +108,12 @@ check "battmon without a display runs headless" ran_cleanly "$work/out" "$work/e
 check "battmon without a display says so on standard error" test "$(cat "$work/err")" = \
   "battmon: no display: running headless on SDL's dummy video driver, log only (Ctrl-C ends it)."
 
+# A display that cannot be reached: a clear start-up error, not SDL's text-mode fallback.
+start_and_stop "$work/out" "$work/err" env -u SDL_VIDEODRIVER DISPLAY=:2147483 "$work/root/usr/bin/battmon"
+check "battmon with an unreachable display fails start-up with SDL's error" \
+  grep -qx "Error during initialization: Error 1" "$work/out"
+check "... and status 1" test "$status" -eq 1
+
 # Through a link on PATH, as a user's own bin folder may hold it.
 mkdir -p "$work/bin"
 ln -s "$work/root/usr/bin/battmon" "$work/bin/battmon"
