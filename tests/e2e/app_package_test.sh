@@ -22,6 +22,7 @@ check() {  # check NAME COMMAND...: passes when the command succeeds
 }
 show() { sed "s/^/  $1: /" "$2" | tail -n 25; }
 
+while_running=()
 # start_and_stop OUT ERR COMMAND...: starts the command in the background, waits for the success
 # line, then ends the monitor with SIGTERM and leaves the command's exit status in $status.
 # The monitor is the command itself or, for a launcher that does not exec it, its child.
@@ -37,6 +38,8 @@ start_and_stop() {
   done
   local monitor
   monitor=$(pgrep -x battmon -P $pid) || monitor=$pid
+  # while_running, when set, is a command run with the monitor's pid before it is ended.
+  [ ${#while_running[@]} -eq 0 ] || "${while_running[@]}" $monitor >"$work/while-running" 2>&1
   kill -TERM $monitor 2>/dev/null
   wait $pid
   status=$?
@@ -107,6 +110,29 @@ start_and_stop "$work/out" "$work/err" env -u DISPLAY -u SDL_VIDEODRIVER "$work/
 check "battmon without a display runs headless" ran_cleanly "$work/out" "$work/err"
 check "battmon without a display says so on standard error" test "$(cat "$work/err")" = \
   "battmon: no display: running headless on SDL's dummy video driver, log only (Ctrl-C ends it)."
+
+# A real display (Xvfb): the command opens its window there.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 320x240x16 >/dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  # Xvfb here at times refuses a connection: one more try when SDL could not start.
+  while_running=(env DISPLAY=":$(cat "$work/display")" xdotool search --pid)
+  for _ in 1 2; do
+    start_and_stop "$work/out" "$work/err" env -u SDL_VIDEODRIVER DISPLAY=":$(cat "$work/display")" \
+      "$work/root/usr/bin/battmon"
+    grep -q "^Unable to init SDL" "$work/out" || break
+  done
+  while_running=()
+  check "battmon with a display runs there" ran_cleanly "$work/out" "$work/err"
+  check "... in a window of its own" grep -qE '^[0-9]+$' "$work/while-running"
+  kill $xvfb
+  wait $xvfb 2>/dev/null
+else
+  echo "skipped: a real display (Xvfb and xdotool are not installed)"
+fi
 
 # A display that cannot be reached: a clear start-up error, not SDL's text-mode fallback.
 start_and_stop "$work/out" "$work/err" env -u SDL_VIDEODRIVER DISPLAY=:2147483 "$work/root/usr/bin/battmon"
