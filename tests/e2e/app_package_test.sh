@@ -39,14 +39,14 @@ start_and_stop() {
   local monitor
   monitor=$(pgrep -x battmon -P $pid) || monitor=$pid
   # while_running, when set, is a command run with the monitor's pid before it is ended.
-  [ ${#while_running[@]} -eq 0 ] || "${while_running[@]}" $monitor >"$work/while-running" 2>&1
-  kill -TERM $monitor 2>/dev/null
+  [ ${#while_running[@]} -eq 0 ] || "${while_running[@]}" "$monitor" >"$work/while-running" 2>&1
+  kill -TERM "$monitor" 2>/dev/null
   wait $pid
   status=$?
 }
 
-# Shows the output of a failed run.
-ran_cleanly() {  # ran_cleanly OUT ERR: the success line, then the shutdown, status 0
+# ran_cleanly OUT ERR: the success line, then the shutdown, status 0; else shows the run's output.
+ran_cleanly() {
   if grep -qx "Initialization completed succesfully!" "$1" && [ "$(tail -n 1 "$1")" = "Exited cleanly" ] &&
     [ "$status" -eq 0 ]; then
     return 0
@@ -88,7 +88,7 @@ expect_file -rw-r--r-- /usr/share/doc/battmon/copyright
 dpkg-deb -x "$deb" "$work/root"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/battmon.1.gz" 2>&1 >/dev/null)
 check "the manual page formats without warnings" test -z "$man_warnings"
-[ -z "$man_warnings" ] || echo "$man_warnings" | sed 's/^/  man: /'
+[ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
 check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
 
 lintian --no-cfg --fail-on error "$deb" >"$work/lintian" 2>&1
@@ -100,7 +100,7 @@ show lintian "$work/lintian"
 # The root stands for a system with the package installed: its dependency provides the font.
 mkdir -p "$work/root/usr/share/fonts/truetype/dejavu" "$work/elsewhere"
 ln -s /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$work/root/usr/share/fonts/truetype/dejavu/"
-cd "$work/elsewhere"
+cd "$work/elsewhere" || exit 1
 start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon" -debug
 check "battmon -debug from another folder runs the monitor and ends on SIGTERM" ran_cleanly "$work/out" "$work/err"
 check "battmon passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
@@ -174,9 +174,9 @@ check "the font in the folder is a file, not a link (the SD card is vfat)" \
 # The console runs the launcher with busybox's sh; dash stands in for it where busybox is missing.
 shell=(dash)
 command -v busybox >/dev/null && shell=(busybox sh)
-cd "$work/elsewhere"
+cd "$work/elsewhere" || exit 1
 start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe" -debug
-check "battmon.gpe ($shell) runs the monitor from its folder" ran_cleanly "$work/out" "$work/err"
+check "battmon.gpe (${shell[*]}) runs the monitor from its folder" ran_cleanly "$work/out" "$work/err"
 check "battmon.gpe passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
 
 # With the console's menu in place (/usr/gp2x on an overlay in a private mount namespace), the
