@@ -8,6 +8,7 @@
 
 #include "state/state.h"
 #include "battery/probe.h"
+#include "display/background.h"
 #include "display/layout.h"
 
 namespace {
@@ -48,6 +49,8 @@ int Init(const int &argc, char **argv) {
     printf("Unable to load the background bitmap: %s\n", SDL_GetError());
     return 3;
   }
+  // Drawn every frame: an opaque background is then a plain copy instead of a blend.
+  AppState.Surfaces[SlotBody] = KeepOpaqueAsScreenFormat(AppState.Surfaces[SlotBody]);
   AppState.Surfaces[SlotBattery] = LoadImage("battery.png");
   if (!AppState.Surfaces[SlotBattery]) {
     printf("Unable to load the battery meter bitmap: %s\n", SDL_GetError());
