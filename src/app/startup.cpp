@@ -10,6 +10,7 @@
 #include "battery/probe.h"
 #include "display/background.h"
 #include "display/layout.h"
+#include "display/runlength.h"
 
 namespace {
 const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;                           // 0x220
@@ -61,6 +62,9 @@ int Init(const int &argc, char **argv) {
     printf("Unable to load the LR buttom's frame bitmap: %s\n", SDL_GetError());
     return 5;
   }
+  // The meter and the frame cells are mostly clear or opaque: runs of those blit far cheaper.
+  UseRunLengthWhereAlike(AppState.Surfaces[SlotBattery], AppState.Surfaces[SlotScreen]);
+  UseRunLengthWhereAlike(AppState.Surfaces[SlotFrame], AppState.Surfaces[SlotScreen]);
   if (TTF_Init() < 0) {
     printf("Error initializing SDL_ttf: %s\n", SDL_GetError());
     return 6;

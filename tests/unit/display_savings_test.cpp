@@ -1,6 +1,7 @@
-// The cheaper frame: an opaque background kept in the screen's format and text lines rendered only
-// when their text changes. Every frame must equal, byte for byte, the frame drawn the plain way:
-// the background blended from its alpha copy and both lines rendered afresh.
+// The cheaper frame: an opaque background kept in the screen's format, the meter and the frame
+// cells blitted in run-length form, and text lines rendered only when their text changes. Every
+// frame must equal, byte for byte, the frame drawn the plain way: every picture blended from its
+// alpha copy and both lines rendered afresh.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "battery/level.h"
 #include "display/background.h"
 #include "display/placement.h"
+#include "display/runlength.h"
 #include "display/screen.h"
 #include "display/statustext.h"
 #include "display_fixture.h"
@@ -56,8 +58,13 @@ class DisplaySavings : public DisplayScene {
     DisplayScene::SetUp();
     if (HasFatalFailure()) return;
     alphaBody = LoadPicture(AssetPath("body.png"));
-    ASSERT_NE(alphaBody, nullptr) << SDL_GetError();
-    slots[SlotBody] = KeepOpaqueAsScreenFormat(slots[SlotBody]);  // as start-up does
+    alphaBattery = LoadPicture(AssetPath("battery.png"));
+    alphaFrame = LoadPicture(AssetPath("frame.png"));
+    ASSERT_TRUE(alphaBody && alphaBattery && alphaFrame) << SDL_GetError();
+    // As start-up prepares them.
+    slots[SlotBody] = KeepOpaqueAsScreenFormat(slots[SlotBody]);
+    UseRunLengthWhereAlike(slots[SlotBattery], slots[SlotScreen]);
+    UseRunLengthWhereAlike(slots[SlotFrame], slots[SlotScreen]);
     SDL_PixelFormat *f = slots[SlotScreen]->format;
     plain = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     ASSERT_NE(plain, nullptr) << SDL_GetError();
@@ -67,6 +74,8 @@ class DisplaySavings : public DisplayScene {
   void TearDown() override {
     SDL_FreeSurface(plain);
     SDL_FreeSurface(alphaBody);
+    SDL_FreeSurface(alphaBattery);
+    SDL_FreeSurface(alphaFrame);
     DisplayScene::TearDown();
   }
   // Replaces the background with a copy of the alpha picture where one pixel is translucent.
@@ -91,14 +100,14 @@ class DisplaySavings : public DisplayScene {
   // One frame the plain way into `plain`, with its own copies of the written-back rectangles.
   void DrawPlain(uint8_t mode, uint16_t reading) {
     SDL_BlitSurface(alphaBody, nullptr, plain, nullptr);
-    SDL_BlitSurface(slots[SlotBattery], &AppState.BattLvs[LevelOf(reading)], plain, &plainBattPos);
+    SDL_BlitSurface(alphaBattery, &AppState.BattLvs[LevelOf(reading)], plain, &plainBattPos);
     if (mode <= ModeDebug) {
       SDL_Rect at = {0, 0, 0, 0};
       DrawPlainLine(StatusTextOf(mode, reading),
                     StatusLineY(plainBattPos.y + slots[SlotBattery]->h / 4, FontSize), &at);
       DrawPlainLine(ModelTextOf(mode), ModelLineY(FontSize), &at);
     }
-    for (int i = 0; i < 3; ++i) SDL_BlitSurface(slots[SlotFrame], &AppState.LRParts[i], plain, &plainLRPos[i]);
+    for (int i = 0; i < 3; ++i) SDL_BlitSurface(alphaFrame, &AppState.LRParts[i], plain, &plainLRPos[i]);
   }
   void DrawPlainLine(const std::string &text, int32_t y, SDL_Rect *at) {
     SDL_Surface *line = TTF_RenderText_Blended(AppState.Font, text.c_str(), TextColor);
@@ -141,7 +150,7 @@ class DisplaySavings : public DisplayScene {
     SDL_UnlockSurface(screen);
     return where;
   }
-  SDL_Surface *alphaBody = nullptr;
+  SDL_Surface *alphaBody = nullptr, *alphaBattery = nullptr, *alphaFrame = nullptr;
   SDL_Surface *plain = nullptr;
   SDL_Rect plainBattPos = {0, 0, 0, 0};
   SDL_Rect plainLRPos[3] = {};
@@ -159,10 +168,40 @@ const Step Frames[] = {
     {ModeF100, 700}, {ModeF100, 701}, {ModeF100, 701}, {3, 701}, {ModeF100, 701},
 };
 
-TEST_F(DisplaySavings, OpaqueBackgroundIsKeptInTheScreenFormat) {
+TEST_F(DisplaySavings, PicturesArePreparedForTheCheaperBlits) {
   EXPECT_EQ(slots[SlotBody]->format->BitsPerPixel, 16);
   EXPECT_EQ(slots[SlotBody]->flags & SDL_SRCALPHA, 0u) << "a plain copy, not a blend";
   EXPECT_TRUE(IsOpaque(alphaBody));
+  EXPECT_FALSE(IsOpaque(alphaBattery)) << "the meter has clear and translucent pixels";
+  EXPECT_NE(slots[SlotBattery]->flags & (SDL_RLEACCELOK | SDL_RLEACCEL), 0u);
+  EXPECT_NE(slots[SlotFrame]->flags & (SDL_RLEACCELOK | SDL_RLEACCEL), 0u);
+}
+
+// Alpha 248 to 254 is copied by the plain blit and blended by the run-length one: no run-length then.
+TEST_F(DisplaySavings, AlphaNearlyOpaqueKeepsThePlainBlitForTheMeter) {
+  const int alphas[] = {247, 248, 250, 254, 255};
+  const bool alike[] = {true, false, false, false, true};
+  for (int i = 0; i < 5; ++i) {
+    SDL_Surface *pic = SDL_ConvertSurface(alphaBattery, alphaBattery->format, SDL_SWSURFACE);
+    ASSERT_NE(pic, nullptr);
+    SDL_Rect at = {10, 30, 40, 1};  // a row across the level-1 band
+    SDL_FillRect(pic, &at, SDL_MapRGBA(pic->format, 250, 250, 250, static_cast<Uint8>(alphas[i])));
+    EXPECT_EQ(DrawsAlikeRunLength(pic, slots[SlotScreen]), alike[i]) << "alpha " << alphas[i];
+    if (alphas[i] == 250) {
+      SDL_FreeSurface(alphaBattery);
+      alphaBattery = SDL_ConvertSurface(pic, pic->format, SDL_SWSURFACE);
+      SDL_SetAlpha(alphaBattery, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+      SDL_SetAlpha(pic, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+      UseRunLengthWhereAlike(pic, slots[SlotScreen]);
+      EXPECT_EQ(pic->flags & (SDL_RLEACCELOK | SDL_RLEACCEL), 0u);
+      UseBattery(pic);
+      plainBattPos = *AppState.BattPos;
+      const Step steps[] = {{ModeF100, 721}, {ModeF100, 721}, {ModeF100, 500}};
+      ExpectSameFrames(steps, 3);
+    } else {
+      SDL_FreeSurface(pic);
+    }
+  }
 }
 
 // Any alpha below 255 keeps the blend, the edge case 254 too.
@@ -196,6 +235,10 @@ TEST_F(DisplaySavings, MeterClippedAtTheTopGivesTheSameFrames) {
   SDL_Surface *tall = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 1000, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
   ASSERT_NE(tall, nullptr);
   SDL_FillRect(tall, nullptr, SDL_MapRGBA(tall->format, 200, 40, 40, 255));
+  SDL_FreeSurface(alphaBattery);
+  alphaBattery = SDL_ConvertSurface(tall, tall->format, SDL_SWSURFACE);
+  SDL_SetAlpha(alphaBattery, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+  UseRunLengthWhereAlike(tall, slots[SlotScreen]);
   UseBattery(tall);
   plainBattPos = *AppState.BattPos;
   ASSERT_EQ(plainBattPos.y, -16);
