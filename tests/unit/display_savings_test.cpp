@@ -14,6 +14,7 @@
 
 #include "state/state.h"
 #include "app/shutdown.h"
+#include "app/startup.h"
 #include "battery/level.h"
 #include "display/background.h"
 #include "display/placement.h"
@@ -57,9 +58,9 @@ class DisplaySavings : public DisplayScene {
   void SetUp() override {
     DisplayScene::SetUp();
     if (HasFatalFailure()) return;
-    alphaBody = LoadPicture(AssetPath("body.png"));
-    alphaBattery = LoadPicture(AssetPath("battery.png"));
-    alphaFrame = LoadPicture(AssetPath("frame.png"));
+    alphaBody = LoadImage(AssetPath("body.png").c_str());
+    alphaBattery = LoadImage(AssetPath("battery.png").c_str());
+    alphaFrame = LoadImage(AssetPath("frame.png").c_str());
     ASSERT_TRUE(alphaBody && alphaBattery && alphaFrame) << SDL_GetError();
     // As start-up prepares them.
     slots[SlotBody] = KeepOpaqueAsScreenFormat(slots[SlotBody]);
