@@ -296,7 +296,8 @@ def cmd_report(a):
     with open(a.doc, "w") as f:
         f.write(DOC_HEAD)
         f.write("Measured %s by `scripts/bench`. \"Before\" is the same measurement of the program before the "
-                "cheaper frame (%s).\n\n" % (after["when"], before["when"] if before else "not measured"))
+                "cheaper frame (%s). Ratio is monitor / bare program; each step of the frame is its own median, "
+                "so the steps need not add up to the frame exactly.\n\n" % (after["when"], before["when"] if before else "not measured"))
         f.write("| Figure | Monitor | Bare program | Ratio | Before | How |\n|---|---:|---:|---:|---:|---|\n")
         f.write("\n".join(rows) + "\n\n")
         f.write("![Instructions per step of a steady frame](%s)\n\n" % chart)
