@@ -1,7 +1,5 @@
 #include "display/background.h"
 
-#include <stdint.h>
-
 bool IsOpaque(SDL_Surface *picture) {
   const SDL_PixelFormat *f = picture->format;
   // Only the 32-bit alpha pictures of start-up are judged; anything else keeps its own blit.
