@@ -8,7 +8,9 @@
 
 #include "state/state.h"
 #include "battery/probe.h"
+#include "display/background.h"
 #include "display/layout.h"
+#include "display/runlength.h"
 
 namespace {
 const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;                           // 0x220
@@ -48,6 +50,8 @@ int Init(const int &argc, char **argv) {
     printf("Unable to load the background bitmap: %s\n", SDL_GetError());
     return 3;
   }
+  // Drawn every frame: an opaque background is then a plain copy instead of a blend.
+  AppState.Surfaces[SlotBody] = KeepOpaqueAsScreenFormat(AppState.Surfaces[SlotBody]);
   AppState.Surfaces[SlotBattery] = LoadImage("battery.png");
   if (!AppState.Surfaces[SlotBattery]) {
     printf("Unable to load the battery meter bitmap: %s\n", SDL_GetError());
@@ -58,6 +62,9 @@ int Init(const int &argc, char **argv) {
     printf("Unable to load the LR buttom's frame bitmap: %s\n", SDL_GetError());
     return 5;
   }
+  // The meter and the frame cells are mostly clear or opaque: runs of those blit far cheaper.
+  UseRunLengthWhereAlike(AppState.Surfaces[SlotBattery], AppState.Surfaces[SlotScreen]);
+  UseRunLengthWhereAlike(AppState.Surfaces[SlotFrame], AppState.Surfaces[SlotScreen]);
   if (TTF_Init() < 0) {
     printf("Error initializing SDL_ttf: %s\n", SDL_GetError());
     return 6;

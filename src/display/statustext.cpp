@@ -9,14 +9,62 @@
 
 namespace {
 
-// Renders text and blits it at (x centred, y); a line the font cannot render is left out.
-void DrawLine(const char *text, SDL_Rect *at, int32_t y) {
-  SDL_Surface *line = TTF_RenderText_Blended(AppState.Font, text, TextColor);
-  if (!line) return;
-  at->x = static_cast<Sint16>(CentredX(AppState.Surfaces[SlotScreen]->w, line->w));
+const int TextSize = 257;
+
+// A line as last rendered: its text, its surface and where it is centred. The font renders the
+// same text to the same pixels, so the surface is kept until the text changes.
+struct KeptLine {
+  char text[TextSize];
+  SDL_Surface *surface;  // null: nothing rendered yet, or the font rendered nothing
+  Sint16 x;
+};
+KeptLine StatusLine;
+KeptLine ModelLine;
+
+// The rows are worked out in floating point: the model line's once, the status line's again only
+// when the meter's bottom moves.
+int32_t StatusBandBottom;
+int32_t StatusY;
+bool StatusYKnown;
+int32_t ModelY;
+bool ModelYKnown;
+
+void ForgetLine(KeptLine *line) {
+  SDL_FreeSurface(line->surface);
+  line->surface = NULL;
+  line->text[0] = '\0';
+}
+
+// Renders text unless the line already shows it, then blits it at (centred x, y); a line the font
+// cannot render is left out.
+void DrawLine(KeptLine *line, const char *text, SDL_Rect *at, int32_t y) {
+  if (!line->surface || strcmp(line->text, text) != 0) {
+    ForgetLine(line);
+    line->surface = TTF_RenderText_Blended(AppState.Font, text, TextColor);
+    if (!line->surface) return;
+    strcpy(line->text, text);
+    line->x = static_cast<Sint16>(CentredX(AppState.Surfaces[SlotScreen]->w, line->surface->w));
+  }
+  at->x = line->x;
   at->y = static_cast<Sint16>(y);
-  SDL_BlitSurface(line, NULL, AppState.Surfaces[SlotScreen], at);
-  SDL_FreeSurface(line);
+  SDL_BlitSurface(line->surface, NULL, AppState.Surfaces[SlotScreen], at);
+}
+
+int32_t StatusRow(int32_t bandBottom) {
+  if (!StatusYKnown || bandBottom != StatusBandBottom) {
+    StatusY = StatusLineY(bandBottom, FontSize);
+    StatusBandBottom = bandBottom;
+    StatusYKnown = true;
+  }
+  return StatusY;
+}
+
+int32_t ModelRow() {
+  if (!ModelYKnown) {
+    ModelY = ModelLineY(FontSize);
+    ModelYKnown = true;
+  }
+  return ModelY;
 }
 
 // What the status and model lines say in each mode: the status line's suffix after the reading,
@@ -35,7 +83,7 @@ const ModeTexts TextsByMode[] = {
 }  // namespace
 
 void DrawStatusText(uint16_t reading) {
-  char text[257];
+  char text[TextSize];
   memset(text, 0, sizeof text);
   SDL_Rect at = {0, 0, 0, 0};
   if (AppState.Mode > ModeDebug) return;
@@ -47,7 +95,13 @@ void DrawStatusText(uint16_t reading) {
     snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading, texts.readingSuffix);
 
   const int32_t bandBottom = AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4;
-  DrawLine(text, &at, StatusLineY(bandBottom, FontSize));
+  DrawLine(&StatusLine, text, &at, StatusRow(bandBottom));
   strcpy(text, texts.model);
-  DrawLine(text, &at, ModelLineY(FontSize));
+  DrawLine(&ModelLine, text, &at, ModelRow());
+}
+
+void ReleaseTextLines() {
+  ForgetLine(&StatusLine);
+  ForgetLine(&ModelLine);
+  StatusYKnown = false;
 }

@@ -2,4 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+// Draws both lines; each is rendered again only when its text has changed.
 void DrawStatusText(uint16_t reading);
+// Frees the kept renderings of both lines (at shutdown, or before the font changes).
+void ReleaseTextLines();

@@ -24,3 +24,10 @@ battmon_unit_test(app_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup
 target_compile_definitions(app_startup_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
   BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(app_startup_test stage-assets)
+
+# What start-up leaves in the picture slots for the cheap blits.
+battmon_unit_test(app_pictures_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pictures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../e2e/harness.cpp LIBS appcore)
+target_compile_definitions(app_pictures_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
+  BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(app_pictures_test stage-assets)

@@ -37,3 +37,14 @@ foreach(t display_drawing_test display_frames_test)
     BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     BATTMON_FONT="${BATTMON_FONT_SOURCE}")
 endforeach()
+
+# The cheaper frame against the plain one, byte for byte; renders and frees are counted.
+battmon_unit_test(display_savings_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_savings_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
+  LIBS appcore
+  WRAP SDL_UpperBlit TTF_RenderText_Blended SDL_FreeSurface)
+target_compile_definitions(display_savings_test PRIVATE
+  BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+  BATTMON_FONT="${BATTMON_FONT_SOURCE}")

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "display/layout.h"
+#include "display/statustext.h"
 
 // Filled by the wraps of display_recorder.cpp in the programs linked with them.
 std::vector<BlitCall> Blits;
@@ -74,6 +75,7 @@ void DisplayScene::TearDown() {
   RecordBlits = false;
   RenderNothing = false;
   FreeTables();
+  ReleaseTextLines();  // kept lines belong to this test's font
   if (AppState.Font) TTF_CloseFont(AppState.Font);
   AppState.Font = nullptr;
   TTF_Quit();

@@ -30,6 +30,7 @@ TEST_F(DisplayStatusText, TextsByModeAndReading) {
   };
   for (const Case &c : cases) {
     AppState.Mode = c.mode;
+    ReleaseTextLines();  // both lines rendered afresh, so both texts reach the font
     Rendered.clear();
     RecordBlits = true;
     DrawStatusText(c.reading);

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Figures of the monitor beside the bare program with the same pacing.
+
+  measure.py run --bin DIR --json OUT [--cpu-seconds 60] [--presses 20] [--cycles 12]
+      DIR holds battmon with its staged files, bench-bare, bench-flipstamp.so, bench-presskeys.
+  measure.py report --after JSON [--before JSON] --doc FILE.md --chart FILE.png
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+STEPS = ["background", "meter", "status line", "model line", "cell L", "cell R", "cell START"]
+
+
+# ---- instruction counts: callgrind on SDL's dummy driver --------------------------------------
+
+def callgrind_parts(folder):
+    """The dumps of one callgrind run in order: [(trigger, instructions)]."""
+    parts = []
+    for name in os.listdir(folder):
+        m = re.fullmatch(r"cg\.\d+(?:\.(\d+))?", name)
+        if not m:
+            continue
+        index = int(m.group(1)) if m.group(1) else 1 << 30  # the unnumbered file is the last
+        trigger, total = "", None
+        with open(os.path.join(folder, name)) as f:
+            for line in f:
+                if line.startswith("desc: Trigger:"):
+                    trigger = line.split(":", 2)[2].strip()
+                elif line.startswith(("summary:", "totals:")) and total is None:
+                    total = int(line.split()[1])
+        parts.append((index, trigger, total or 0))
+    return [(t, n) for _, t, n in sorted(parts)]
+
+
+def run_callgrind(argv, cwd, dumps, seconds, prefix=()):
+    folder = tempfile.mkdtemp(prefix="bench-cg-")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    env.pop("DISPLAY", None)
+    cmd = list(prefix) + ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + folder + "/cg.%p"]
+    cmd += dumps + argv
+    p = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(seconds)
+    # The program under valgrind may be a child of the prefix: its pid is in the dumps' names.
+    pids = {int(n.split(".")[1]) for n in os.listdir(folder) if re.fullmatch(r"cg\.\d+(\.\d+)?", n)}
+    for pid in pids:
+        os.kill(pid, signal.SIGTERM)  # SDL turns it into a quit request: a clean end
+    try:
+        p.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+    parts = callgrind_parts(folder)
+    shutil.rmtree(folder)
+    return parts
+
+
+def monitor_counts(bindir, cycles, prefix=(), args=("-debug",)):
+    """Per frame: the seven steps; also start-up, first frame and whole cycles."""
+    dumps = ["--dump-before=DrawScreen*", "--dump-after=SDL_UpperBlit", "--dump-before=SDL_Flip"]
+    parts = run_callgrind(["./battmon"] + list(args), bindir, dumps, 6 + cycles, prefix)
+    frames, between = [], []
+    current = None
+    startup = None
+    for trigger, n in parts:
+        if "DrawScreen" in trigger:
+            if startup is None:
+                startup = n  # process start to the first frame
+            else:
+                between.append(n)  # flip, wait and reading after the previous frame
+            current = {"steps": [], "tail": 0}
+            frames.append(current)
+        elif current is None:
+            continue
+        elif "SDL_UpperBlit" in trigger:
+            current["steps"].append(n)
+        elif "SDL_Flip" in trigger:
+            current["tail"] = n
+    frames = [f for f in frames[: len(between)] if len(f["steps"]) == 7]
+    totals = [sum(f["steps"]) + f["tail"] for f in frames]
+    steady = frames[1:]
+    return {
+        "startup": startup,
+        "first_frame": totals[0],
+        "first_steps": frames[0]["steps"],
+        "steady_frame": statistics.median(totals[1:]),
+        "steady_frames": len(steady),
+        "steady_steps": [statistics.median(f["steps"][i] for f in steady) for i in range(7)],
+        "cycle": statistics.median(t + b for t, b in zip(totals[1:], between[1:])),
+    }
+
+
+def bare_counts(bindir, cycles):
+    parts = run_callgrind(["./bench-bare"], bindir, ["--dump-before=SDL_Flip"], 6 + cycles)
+    flips = [n for t, n in parts if "SDL_Flip" in t]
+    return {"startup": flips[0], "cycle": statistics.median(flips[2:])}
+
+
+# ---- a real window under Xvfb: CPU, memory, key press to next frame -----------------------------
+
+def start_xvfb():
+    r, w = os.pipe()
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+                         pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    return p, ":" + number.decode().strip()
+
+
+def start_in_window(argv, cwd, display, fliplog, preload):
+    """Starts a program in a window; Xvfb here at times refuses a connection, so it tries again."""
+    env = dict(os.environ, DISPLAY=display, LD_PRELOAD=preload, BENCH_FLIP_LOG=fliplog)
+    env.pop("SDL_VIDEODRIVER", None)
+    for _ in range(5):
+        p = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = find_window(display, p)
+        if window:
+            return p, window
+        p.kill()
+        p.wait()
+    raise RuntimeError("no window for " + argv[0])
+
+
+def find_window(display, p):
+    env = dict(os.environ, DISPLAY=display)
+    for _ in range(50):
+        if p.poll() is not None:
+            return None
+        out = subprocess.run(["xdotool", "search", "--pid", str(p.pid)], env=env,
+                             capture_output=True, text=True).stdout.split()
+        if out:
+            return out[0]
+        time.sleep(0.2)
+    return None
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def peak_rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def press_latencies(display, window, presskeys, presses, fliplog, key):
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    out = subprocess.run([presskeys, str(presses), key], env=env, capture_output=True, text=True,
+                         check=True).stdout.split()
+    time.sleep(1.2)  # the last frame after the last press
+    pressed = [int(x) for x in out]
+    with open(fliplog) as f:
+        flips = sorted(int(x) for x in f.read().split())
+    latencies = []
+    for t in pressed:
+        later = [x for x in flips if x > t]
+        if later:
+            latencies.append((later[0] - t) / 1e6)
+    return latencies
+
+
+def window_figures(bindir, cpu_seconds, presses):
+    tmp = tempfile.mkdtemp(prefix="bench-x-")
+    preload = os.path.join(bindir, "bench-flipstamp.so")
+    xvfb, display = start_xvfb()
+    figures = {}
+    try:
+        programs = {"monitor": (["./battmon", "-debug"], "Right"), "bare": (["./bench-bare"], "space")}
+        running = {}
+        for name, (argv, _) in programs.items():
+            log = os.path.join(tmp, name + ".flips")
+            running[name] = start_in_window(argv, bindir, display, log, preload) + (log,)
+        time.sleep(3)  # past start-up
+        start = {n: cpu_ticks(p.pid) for n, (p, _, _) in running.items()}
+        time.sleep(cpu_seconds)
+        tick = os.sysconf("SC_CLK_TCK")
+        for n, (p, _, _) in running.items():
+            figures[n] = {"cpu_percent": 100.0 * (cpu_ticks(p.pid) - start[n]) / tick / cpu_seconds}
+        for n, (p, window, log) in running.items():
+            lat = press_latencies(display, window, os.path.join(bindir, "bench-presskeys"), presses, log,
+                                  programs[n][1])
+            figures[n].update({"press_min": min(lat), "press_median": statistics.median(lat),
+                               "press_max": max(lat), "presses": len(lat)})
+            figures[n]["peak_rss_kib"] = peak_rss_kib(p.pid)
+        for p, _, _ in running.values():
+            p.send_signal(signal.SIGTERM)
+            p.wait(timeout=20)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(tmp)
+    return figures
+
+
+def cmd_run(a):
+    result = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
+              "cpu_seconds": a.cpu_seconds}
+    print("callgrind: the monitor", file=sys.stderr)
+    result["monitor"] = monitor_counts(a.bin, a.cycles)
+    if a.with_devices:
+        print("callgrind: the monitor in F100 mode, a reading that stays", file=sys.stderr)
+        batt = ",".join(["700"] * 12)
+        steady = monitor_counts(a.bin, a.cycles, prefix=[a.with_devices, "--batt", batt, "--"], args=())
+        result["monitor_f100"] = steady
+    print("callgrind: the bare program", file=sys.stderr)
+    result["bare"] = bare_counts(a.bin, a.cycles)
+    if a.cpu_seconds > 0:
+        print("Xvfb: %d s of CPU, then %d key presses each" % (a.cpu_seconds, a.presses), file=sys.stderr)
+        w = window_figures(a.bin, a.cpu_seconds, a.presses)
+        result["monitor"].update(w["monitor"])
+        result["bare"].update(w["bare"])
+    with open(a.json, "w") as f:
+        json.dump(result, f, indent=1)
+
+
+# ---- the report ------------------------------------------------------------------------------------
+
+def fmt_count(n):
+    return "{:,}".format(int(round(n)))
+
+
+def ratio(a, b):
+    return "%.1f" % (a / b) if a and b else "—"
+
+
+def cmd_report(a):
+    with open(a.after) as f:
+        after = json.load(f)
+    before = None
+    if a.before and os.path.exists(a.before):
+        with open(a.before) as f:
+            before = json.load(f)
+    m, b = after["monitor"], after["bare"]
+    rows = []
+
+    def row(name, mv, bv, how, fmt=fmt_count, was=None):
+        rows.append("| %s | %s | %s | %s | %s | %s |" % (
+            name, fmt(mv) if mv is not None else "—", fmt(bv) if bv is not None else "—",
+            ratio(mv, bv) if (mv is not None and bv is not None) else "—",
+            fmt(was) if was is not None else "—", how))
+
+    mb = before["monitor"] if before else {}
+    cg = "callgrind, dummy driver, Release"
+    row("Instructions per steady frame (`DrawScreen`), PC/DEBUG mode", m["steady_frame"], None,
+        cg + "; median of frames 2 to %d; the reading changes every frame" % (m["steady_frames"] + 1),
+        was=mb.get("steady_frame"))
+    if "monitor_f100" in after:
+        f = after["monitor_f100"]
+        row("Instructions per steady frame, F100 mode, a reading that stays", f["steady_frame"], None,
+            cg + "; fake /dev/batt through tools/with-devices", was=before.get("monitor_f100", {}).get(
+                "steady_frame") if before else None)
+    for i, step in enumerate(STEPS):
+        row("&nbsp;&nbsp;of which " + step, m["steady_steps"][i], None, "the same frames, from one blit's end to the next",
+            was=mb["steady_steps"][i] if mb else None)
+    row("Instructions of the first frame", m["first_frame"], None, cg + "; glyphs and run-length forms made on first use",
+        was=mb.get("first_frame"))
+    row("Instructions from process start to the first frame", m["startup"], b["startup"],
+        cg + "; up to the first `DrawScreen` (monitor) or the first `SDL_Flip` (bare)", was=mb.get("startup"))
+    row("Instructions per whole cycle (reading, frame, flip, 50 waits)", m["cycle"], b["cycle"],
+        cg + "; median from one frame's start to the next", was=mb.get("cycle"))
+    pct = lambda v: "%.2f %%" % v
+    ms = lambda v: "%.1f ms" % v
+    kib = lambda v: "%s KiB" % fmt_count(v)
+    if "cpu_percent" in m:
+        row("CPU of one core, idle in a window", m["cpu_percent"], b["cpu_percent"],
+            "utime + stime from /proc over %d s, window under Xvfb, both programs at once" % after["cpu_seconds"],
+            fmt=pct, was=mb.get("cpu_percent"))
+        row("Peak resident memory", m["peak_rss_kib"], b["peak_rss_kib"], "VmHWM from /proc at the end of the window run",
+            fmt=kib, was=mb.get("peak_rss_kib"))
+        for key, label in (("press_min", "min"), ("press_median", "median"), ("press_max", "max")):
+            row("Key press to next frame, " + label, m[key], b[key],
+                "%d presses sent with XTest; time from the press to the next `SDL_Flip`" % m["presses"],
+                fmt=ms, was=mb.get(key))
+
+    chart = os.path.basename(a.chart)
+    with open(a.doc, "w") as f:
+        f.write(DOC_HEAD)
+        f.write("Measured %s by `scripts/bench`. \"Before\" is the same measurement of the program before the "
+                "cheaper frame (%s). Ratio is monitor / bare program; each step of the frame is its own median, "
+                "so the steps need not add up to the frame exactly.\n\n" % (after["when"], before["when"] if before else "not measured"))
+        f.write("| Figure | Monitor | Bare program | Ratio | Before | How |\n|---|---:|---:|---:|---:|---|\n")
+        f.write("\n".join(rows) + "\n\n")
+        f.write("![Instructions per step of a steady frame](%s)\n\n" % chart)
+        f.write(DOC_TAIL)
+    data = tempfile.NamedTemporaryFile("w", suffix=".dat", delete=False)
+    for i, step in enumerate(STEPS):
+        data.write('"%s" %d %d\n' % (step, mb["steady_steps"][i] if mb else 0, m["steady_steps"][i]))
+    data.close()
+    plot = """set terminal pngcairo size 800,420 font "DejaVu Sans,10"
+set output '%s'
+set title 'Instructions per step of a steady frame (callgrind, PC/DEBUG mode)'
+set style data histograms
+set style histogram clustered gap 1
+set style fill solid 0.8 border -1
+set boxwidth 0.9
+set logscale y
+set yrange [1000:*]
+set format y "%%.0s%%c"
+set ylabel 'instructions (log scale)'
+set key top right
+set grid ytics
+plot '%s' using 2:xtic(1) title 'before' lc rgb '#b0b0b0', '' using 3 title 'now' lc rgb '#2060c0'
+""" % (a.chart, data.name)
+    subprocess.run(["gnuplot"], input=plot, text=True, check=True)
+    os.unlink(data.name)
+
+
+DOC_HEAD = """# Performance
+
+The monitor wakes 50 times a second and draws one frame a second. The console is an ARM920T at
+200 MHz without a floating-point unit, running on the battery it watches, so what counts is the
+work per frame and per cycle. The figures below set the monitor beside `bench/bare.c`, the
+cheapest SDL 1.2 program with the same pacing (one flip per cycle, then 50 times: drain the event
+queue, sleep 20 ms), which draws nothing.
+
+"""
+
+DOC_TAIL = """## How each figure is taken
+
+- **Instructions** come from callgrind (valgrind), not from times: the build machines are shared
+  and noisy, instruction counts are not. Both programs run in a Release build on SDL's dummy video
+  driver, the monitor as `battmon -debug` in its PC/DEBUG mode, where the reading (and so the status
+  line) changes every second. Callgrind dumps its counters at the start of `DrawScreen`, after
+  every `SDL_UpperBlit` and at the start of `SDL_Flip`: a frame's seven steps are the stretches
+  from one blit's end to the next (the status and model lines include composing and, when the text
+  changed, rendering the line). A whole cycle runs from the start of one frame to the start of the
+  next: the frame, the flip, the 50 waits and the next reading. The F100 row runs the same program
+  with a fake `/dev/batt` that always reads 700 (`tools/with-devices`), the console's usual case.
+- **CPU** is the process's user and system time from `/proc/PID/stat` over a stretch of the run
+  while both programs sit idle in windows of an Xvfb server.
+- **Peak memory** is `VmHWM` from `/proc/PID/status` at the end of that run.
+- **Key press to next frame**: `bench/presskeys.c` sends each press through XTest to the focused
+  window and notes the monotonic clock just before sending; `bench/flipstamp.c`, preloaded into the
+  program, notes the same clock at every `SDL_Flip`. The figure is the time from a press to the first
+  flip after it. Presses come 600 to 990 ms apart, so they land at every point of the 20 ms sleep.
+  The monitor ends its wait after the sub-step in which it sees the press (Right: the next mode);
+  the bare program does not react to keys, so its next frame is simply the next of its cycle.
+
+## What made the frame cheap
+
+- The background picture has no translucent pixel, so at start-up it is kept in the screen's own
+  16-bit format and its alpha copy is freed: drawing it is a plain copy instead of a blend of
+  76,800 pixels. A background with any pixel below full alpha keeps the blend.
+- The meter and the three frame cells are blitted in SDL's run-length form, which skips clear runs
+  and copies opaque ones. It draws the very same pixels as the plain alpha blit as long as no pixel
+  has an alpha from 248 to 254 (the plain 16-bit blit copies those, the run-length one blends
+  them), so that is checked at start-up and such a picture keeps the plain blit.
+- Each text line is rendered only when its text changes and kept until then; the kept lines are
+  freed at shutdown without a log line. The status line's row is worked out again only when the
+  meter moves, so a steady frame does no floating-point work.
+- Tests draw every frame both ways (the plain way: alpha background, alpha meter and cells, both
+  lines rendered afresh) and compare the 16-bit pixels byte for byte.
+
+## Running it
+
+`scripts/bench` installs what it needs (`scripts/deps bench`), builds a Release program in
+`build/bench`, takes every figure in one run (about three minutes) and writes this file and its chart.
+"""
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    r = sub.add_parser("run")
+    r.add_argument("--bin", required=True)
+    r.add_argument("--json", required=True)
+    r.add_argument("--cpu-seconds", type=int, default=60)
+    r.add_argument("--presses", type=int, default=20)
+    r.add_argument("--cycles", type=int, default=12)
+    r.add_argument("--with-devices", help="tools/with-devices, for the F100 figures")
+    p = sub.add_parser("report")
+    p.add_argument("--after", required=True)
+    p.add_argument("--before")
+    p.add_argument("--doc", required=True)
+    p.add_argument("--chart", required=True)
+    a = ap.parse_args()
+    cmd_run(a) if a.cmd == "run" else cmd_report(a)
+
+
+if __name__ == "__main__":
+    main()
