@@ -5,8 +5,8 @@ if(NOT BATTMON_SANITIZE)
   add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh)
   set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
-# The .deb and the SD-card zip as scripts/package makes them (their own build folders), tried once.
+# The .deb and the SD-card zip as scripts/package makes them (in build folders under this one), tried once.
 if(NOT BATTMON_SANITIZE)
-  add_test(NAME app_package_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_package_test.sh)
+  add_test(NAME app_package_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_package_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(app_package_test PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
 endif()

@@ -5,6 +5,8 @@
 # with and without the console's menu to go back to.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Usage: app_package_test.sh BUILD-DIR: the packages are built under BUILD-DIR, with no package step.
+build=${1:?usage: app_package_test.sh BUILD-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -57,7 +59,7 @@ ran_cleanly() {
   return 1
 }
 
-packages=$("$root/scripts/package" deb zip) || {
+packages=$(BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" deb zip) || {
   fail "scripts/package deb zip"
   exit 1
 }
