@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -168,6 +170,47 @@ TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlon
 
   for (const char *bad : {"65536", "-1", "7,,2", "7,", "0x10", "1;true"})
     EXPECT_EQ(RunCommand({SourcePath("tools/with-devices"), "--adc", bad, "--", "true"}), 2) << bad;
+}
+
+// Ctrl-C in a terminal sends SIGINT to the whole group: the wrapper, umockdev-run and the monitor.
+// The wrapper passes it on and ends only after the monitor has ended, with its status and its
+// shutdown lines, at whatever moment of a cycle the signal comes.
+TEST_F(BatteryEndToEnd, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // setsid: the wrapper leads a process group of its own, as a terminal's foreground job does.
+    MonitorRun run = StartMonitor(dir, {}, {},
+                                  {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
+    ASSERT_TRUE(WaitForLine(run, Ready, 20000)) << run.log;
+    usleep((round % 10) * 100000);  // from the first reading to late in a wait
+    ASSERT_EQ(kill(-run.pid, SIGINT), 0);
+    int status = 0;
+    long long end = NowMs() + 20000;
+    pid_t done = 0;
+    while ((done = waitpid(run.pid, &status, WNOHANG)) == 0 && NowMs() < end) usleep(10000);
+    if (done != run.pid) {
+      WaitExit(run, 0);  // kills it
+      FAIL() << "the wrapper did not end";
+    }
+    run.pid = -1;
+    // By the time the wrapper has ended, the monitor has ended too: its output is complete.
+    bool ended = false;
+    for (char buf[4096];;) {
+      pollfd p = {run.out, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) break;
+      ssize_t n = read(run.out, buf, sizeof buf);
+      if (n <= 0) {
+        ended = n == 0;
+        break;
+      }
+      run.log.append(buf, n);
+    }
+    close(run.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(ended) << "the monitor outlived the wrapper";
+    ExpectShutdownLines(run.log);
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
