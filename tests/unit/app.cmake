@@ -13,14 +13,14 @@ foreach(pacing "app_pacing_test;50" "app_pacing_zero_steps_test;0" "app_pacing_t
       ${CMAKE_SOURCE_DIR}/src/app/startup.cpp)
     set(libs state battery display)
   endif()
-  battmon_unit_test(${name} SOURCES ${sources} LIBS ${libs} WRAP SDL_Delay SDL_PollEvent SDL_Flip)
+  battmon_unit_test(${name} SOURCES ${sources} LIBS ${libs} WRAP SDL_Delay SDL_PollEvent SDL_Flip _Z10DrawScreent)
   target_compile_definitions(${name} PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}" BATTMON_CYCLE_STEPS=${steps})
   add_dependencies(${name} stage-assets)
 endforeach()
 
 battmon_unit_test(app_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../e2e/harness.cpp LIBS appcore
-  WRAP SDL_SetVideoMode TTF_Init IMG_Load TTF_OpenFont)
+  WRAP SDL_SetVideoMode TTF_Init IMG_Load TTF_OpenFont SDL_JoystickOpen SDL_FreeSurface SDL_Quit)
 target_compile_definitions(app_startup_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
   BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(app_startup_test stage-assets)
