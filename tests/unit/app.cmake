@@ -24,3 +24,16 @@ battmon_unit_test(app_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_startup
 target_compile_definitions(app_startup_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}"
   BATTMON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(app_startup_test stage-assets)
+
+# A day of frames without delays: a test of its own with a long timeout, over the scripted
+# device layer (it stands in for the real one, which the program's libraries then leave out).
+add_executable(app_day_test ${CMAKE_CURRENT_LIST_DIR}/app_day_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp)
+set_target_properties(app_day_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_include_directories(app_day_test PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(app_day_test PRIVATE appcore GTest::gtest GTest::gtest_main)
+target_link_options(app_day_test PRIVATE "LINKER:--wrap=SDL_Delay")
+target_compile_definitions(app_day_test PRIVATE BATTMON_STAGE_DIR="${BATTMON_STAGE_DIR}")
+add_dependencies(app_day_test stage-assets)
+add_test(NAME app_day_test COMMAND ${BATTMON_TEST_LAUNCHER} $<TARGET_FILE:app_day_test>)
+set_tests_properties(app_day_test PROPERTIES LABELS unit TIMEOUT 3600)
