@@ -6,6 +6,8 @@
 set -u
 set -m  # background jobs keep SIGINT, as the foreground job of a terminal does
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=harness.sh
+. "$root/tests/e2e/harness.sh"
 build=${1:?usage: app_script_test.sh BUILD-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,8 +48,7 @@ run() {
   grep -qx "$expected" "$work/out" || ok=0
   [ $status -eq 0 ] || ok=0
   [ "$(head -n 1 "$work/err")" = "$notice" ] || ok=0
-  [ "$(tail -n 1 "$work/out")" = "Exited cleanly" ] || ok=0
-  [ "$(tail -n 4 "$work/out" | grep -c '^Freeing surface [123] at 0x[0-9a-f]*$')" = 3 ] || ok=0
+  shutdown_lines_ok "$work/out" || ok=0
   report "$name (status $status)" $ok
 }
 

@@ -6,6 +6,8 @@
 set -u
 set -m  # each example in a process group of its own, with SIGINT as a terminal gives it
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=harness.sh
+. "$root/tests/e2e/harness.sh"
 build=${1:?usage: battery_docs_test.sh BUILD-DIR}
 command -v umockdev-run >/dev/null || { echo "umockdev-run is not installed: skipped"; exit 0; }
 work=$(mktemp -d)
@@ -51,8 +53,7 @@ for block in "${blocks[@]:1}"; do
   [ $status -eq 0 ] || ok=0
   # The lines after the layout tables, a repeated line once, begin with the printed ones.
   sed '1,/^LRPos\[2\]/d' "$work/out" | uniq | head -n "$(wc -l <"$expected")" | cmp -s - "$expected" || ok=0
-  [ "$(tail -n 1 "$work/out")" = "Exited cleanly" ] || ok=0
-  [ "$(tail -n 4 "$work/out" | grep -c '^Freeing surface [123] at 0x[0-9a-f]*$')" = 3 ] || ok=0
+  shutdown_lines_ok "$work/out" || ok=0
   if [ $ok -eq 1 ]; then
     echo "ok: $name"
   else
