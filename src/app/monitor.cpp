@@ -5,8 +5,11 @@
 #include "app/loop.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "app/streams.h"
 
 int RunMonitor(int argc, char **argv) {
+  // With 1 closed, the X connection would take its place and the log would go into it.
+  KeepStandardStreamsOpen();
   // A person following the log, even through a pipe or a file, sees each line when it happens.
   setvbuf(stdout, NULL, _IOLBF, 0);
   int code = Init(argc, argv);

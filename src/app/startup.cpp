@@ -18,6 +18,7 @@ const Uint32 VideoFlags = SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBL
 const int ScreenW = 320;
 const int ScreenH = 240;
 const int ScreenBpp = 16;
+const char *const WindowTitle = "GP2X Battery Monitor";
 }  // namespace
 
 SDL_Surface *LoadImage(const char *file) {
@@ -45,6 +46,7 @@ int Init(const int &argc, char **argv) {
     printf("Unable to set %ix%ix%i video: %s\n", ScreenW, ScreenH, ScreenBpp, SDL_GetError());
     return 2;
   }
+  SDL_WM_SetCaption(WindowTitle, NULL);
   AppState.Surfaces[SlotBody] = LoadImage("body.png");
   if (!AppState.Surfaces[SlotBody]) {
     printf("Unable to load the background bitmap: %s\n", SDL_GetError());

@@ -1,9 +1,9 @@
 # End-to-end tests of the built program: start-up, pacing in real time, signals, shutdown.
 battmon_e2e_test(app_run_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp)
-# scripts/run builds a folder of its own, so it is tried once, from the plain build.
+# scripts/run on this build as it is (no packages, no build of its own), once, from the plain build.
 if(NOT BATTMON_SANITIZE)
-  add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh)
-  set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
+  add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 300)
 endif()
 # The .deb and the SD-card zip as scripts/package makes them (in build folders under this one), tried once.
 if(NOT BATTMON_SANITIZE)

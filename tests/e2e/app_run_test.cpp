@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "e2e/harness.h"
@@ -9,22 +11,6 @@
 namespace {
 
 const char *Ready = "Initialization completed succesfully!";
-
-// The four closing lines, slots 1, 2, 3 in order, and nothing after them.
-void ExpectShutdownLines(const std::string &log) {
-  std::vector<std::string> lines = Lines(log);
-  ASSERT_GE(lines.size(), 4u) << log;
-  std::vector<std::string> last(lines.end() - 4, lines.end());
-  for (int slot = 1; slot <= 3; ++slot) {
-    std::string prefix = "Freeing surface " + std::to_string(slot) + " at 0x";
-    const std::string &line = last[slot - 1];
-    EXPECT_TRUE(line.rfind(prefix, 0) == 0 && line.size() > prefix.size() &&
-                line.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
-        << line;
-  }
-  EXPECT_EQ(last[3], "Exited cleanly");
-  EXPECT_EQ(log.back(), '\n');
-}
 
 class RunTest : public ::testing::Test {
  protected:
@@ -119,6 +105,36 @@ TEST_F(RunTest, RealWindowUnderXvfb) {
   kill(run.pid, SIGTERM);
   EXPECT_EQ(WaitExit(run), 0);
   ExpectShutdownLines(run.log);
+  StopXvfb(x);
+}
+
+// Started with standard descriptors closed, the monitor still runs in its window and ends on SIGTERM:
+// no file it opens, the X connection least of all, takes the place of its log.
+TEST_F(RunTest, ClosedStandardDescriptorsUnderXvfb) {
+  if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+    GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
+  XServer x = StartXvfb();
+  ASSERT_GT(x.display, -1) << "Xvfb did not start";
+  for (const char *redirect : {">&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(redirect);
+    MonitorRun run;
+    std::string windows;
+    // Xvfb here at times refuses a connection: the monitor then ends at once, and is started again.
+    for (int attempt = 0; attempt < 3 && windows.empty(); ++attempt) {
+      if (attempt > 0) WaitExit(run, 100);
+      run = StartMonitor(dir, {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name},
+                         {"/bin/sh", "-c", std::string("exec \"$0\" ") + redirect});
+      for (int waited = 0; waited < 8000 && windows.empty(); waited += 200) {
+        RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "search", "--pid", std::to_string(run.pid)}, &windows);
+        if (windows.empty()) usleep(200000);
+      }
+    }
+    ASSERT_FALSE(windows.empty()) << "the monitor's window is on the X server";
+    usleep(1500000);  // a few cycles, each with its log lines
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(run), 0) << "ended on SIGTERM with its normal status";
+    EXPECT_EQ(run.log, "") << "nothing reaches the closed standard output";
+  }
   StopXvfb(x);
 }
 

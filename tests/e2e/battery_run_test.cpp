@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -66,20 +68,40 @@ std::vector<std::string> Head(const std::vector<std::string> &lines, size_t n) {
   return std::vector<std::string>(lines.begin(), lines.begin() + std::min(n, lines.size()));
 }
 
-TEST_F(BatteryEndToEnd, F100ModeAveragesTheSamplesEveryCycle) {
-  std::vector<std::string> samples = Times(11, "700");
-  samples.push_back("711");
-  std::vector<std::string> lines = Run({"--batt", Join(samples)}, {}, "Value from /dev/batt: 700", 2);
-  EXPECT_EQ(Head(lines, 6),
-            (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready,
-                                      "Value from /dev/batt: 700", "Value from /dev/batt: 700"}));
-}
-
-TEST_F(BatteryEndToEnd, F200ModeRereadsRecordsAboveThree) {
-  std::vector<std::string> lines = Run({"--adc", "7,5,2"}, {}, "Value from /dev/mmsp2adc: 2", 2);
-  EXPECT_EQ(Head(lines, 5),
-            (std::vector<std::string>{AdcFound, "Using F200 mode", Ready, "Value from /dev/mmsp2adc: 2",
-                                      "Value from /dev/mmsp2adc: 2"}));
+// The probe's choice and the first readings of each mode: once `line` has been logged `count`
+// times, the log after the layout tables begins with `head` (is exactly `head`, where `whole`).
+TEST_F(BatteryEndToEnd, EachModeLogsItsChoiceAndReadings) {
+  std::vector<std::string> f100Samples = Times(11, "700");
+  f100Samples.push_back("711");
+  const struct {
+    const char *name;
+    std::vector<std::string> devices, args;
+    std::string line;
+    int count;
+    std::vector<std::string> head;
+    bool whole;
+  } cases[] = {
+      {"F100 averages the samples every cycle", {"--batt", Join(f100Samples)}, {}, "Value from /dev/batt: 700", 2,
+       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 700", "Value from /dev/batt: 700"}, false},
+      {"F200 re-reads records above three", {"--adc", "7,5,2"}, {}, "Value from /dev/mmsp2adc: 2", 2,
+       {AdcFound, "Using F200 mode", Ready, "Value from /dev/mmsp2adc: 2", "Value from /dev/mmsp2adc: 2"}, false},
+      {"an ADC node that cannot be opened counts as absent", {"--adc-locked", "--batt", Join(Times(12, "650"))}, {},
+       "Value from /dev/batt: 650", 1,
+       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 650"}, false},
+      {"neither device: simulated from the unseeded generator", {}, {}, "Random value: 877", 1,
+       {AdcMissing, BattMissing, "Using PC/DEBUG mode", Ready, "Random value: 683", "Random value: 586",
+        "Random value: 877"},
+       true},
+      {"-debug on an F200 simulates from the first cycle", {"--adc", "0"}, {"-debug"}, "Random value: 586", 1,
+       {AdcFound, "Using F200 mode", "-debug detected", "Forcing PC/DEBUG mode", Ready, "Random value: 683",
+        "Random value: 586"},
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = Run(c.devices, c.args, c.line, c.count);
+    EXPECT_EQ(c.whole ? lines : Head(lines, c.head.size()), c.head);
+  }
 }
 
 TEST_F(BatteryEndToEnd, FailedReadsLeaveTheMonitorRunning) {
@@ -133,26 +155,6 @@ TEST_F(BatteryEndToEnd, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device)
   EXPECT_TRUE(alone.Opened());
 }
 
-TEST_F(BatteryEndToEnd, AnAdcNodeThatCannotBeOpenedCountsAsAbsent) {
-  std::vector<std::string> lines =
-      Run({"--adc-locked", "--batt", Join(Times(12, "650"))}, {}, "Value from /dev/batt: 650", 1);
-  EXPECT_EQ(Head(lines, 5), (std::vector<std::string>{AdcMissing, BattFound, "Using F100 mode", Ready,
-                                                      "Value from /dev/batt: 650"}));
-}
-
-TEST_F(BatteryEndToEnd, NeitherDevicePresentSimulatesFromTheUnseededGenerator) {
-  std::vector<std::string> lines = Run({}, {}, "Random value: 877", 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{AdcMissing, BattMissing, "Using PC/DEBUG mode", Ready,
-                                             "Random value: 683", "Random value: 586", "Random value: 877"}));
-}
-
-TEST_F(BatteryEndToEnd, DebugOptionOnAnF200SimulatesFromTheFirstCycle) {
-  std::vector<std::string> lines = Run({"--adc", "0"}, {"-debug"}, "Random value: 586", 1);
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{AdcFound, "Using F200 mode", "-debug detected", "Forcing PC/DEBUG mode",
-                                      Ready, "Random value: 683", "Random value: 586"}));
-}
-
 TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlone) {
   struct stat before[2];
   bool had[2] = {stat("/dev/batt", &before[0]) == 0, stat("/dev/mmsp2adc", &before[1]) == 0};
@@ -168,6 +170,47 @@ TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlon
 
   for (const char *bad : {"65536", "-1", "7,,2", "7,", "0x10", "1;true"})
     EXPECT_EQ(RunCommand({SourcePath("tools/with-devices"), "--adc", bad, "--", "true"}), 2) << bad;
+}
+
+// Ctrl-C in a terminal sends SIGINT to the whole group: the wrapper, umockdev-run and the monitor.
+// The wrapper passes it on and ends only after the monitor has ended, with its status and its
+// shutdown lines, at whatever moment of a cycle the signal comes.
+TEST_F(BatteryEndToEnd, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // setsid: the wrapper leads a process group of its own, as a terminal's foreground job does.
+    MonitorRun run = StartMonitor(dir, {}, {},
+                                  {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
+    ASSERT_TRUE(WaitForLine(run, Ready, 20000)) << run.log;
+    usleep((round % 10) * 100000);  // from the first reading to late in a wait
+    ASSERT_EQ(kill(-run.pid, SIGINT), 0);
+    int status = 0;
+    long long end = NowMs() + 20000;
+    pid_t done = 0;
+    while ((done = waitpid(run.pid, &status, WNOHANG)) == 0 && NowMs() < end) usleep(10000);
+    if (done != run.pid) {
+      WaitExit(run, 0);  // kills it
+      FAIL() << "the wrapper did not end";
+    }
+    run.pid = -1;
+    // By the time the wrapper has ended, the monitor has ended too: its output is complete.
+    bool ended = false;
+    for (char buf[4096];;) {
+      pollfd p = {run.out, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) break;
+      ssize_t n = read(run.out, buf, sizeof buf);
+      if (n <= 0) {
+        ended = n == 0;
+        break;
+      }
+      run.log.append(buf, n);
+    }
+    close(run.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(ended) << "the monitor outlived the wrapper";
+    ExpectShutdownLines(run.log);
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <string>
 
@@ -16,12 +15,6 @@ const char *const Ready = "Initialization completed succesfully!";
 
 // The band of the model line: between the L and R hints, above the rule under it.
 const int ModelX0 = 44, ModelX1 = 276, ModelY0 = 0, ModelY1 = 17;
-
-long long NowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
 
 int CountPrefix(const std::string &log, const std::string &prefix) {
   int n = 0;
@@ -113,13 +106,7 @@ struct DisplayWindow : testing::Test {
 
   void ExpectCleanShutdown() {
     EXPECT_EQ(WaitExit(run, 10000), 0) << run.log;
-    std::vector<std::string> lines = Lines(run.log);
-    ASSERT_GE(lines.size(), 4u);
-    for (int i = 0; i < 3; ++i) {
-      const std::string want = "Freeing surface " + std::to_string(i + 1) + " at 0x";
-      EXPECT_EQ(lines[lines.size() - 4 + i].compare(0, want.size(), want), 0) << lines[lines.size() - 4 + i];
-    }
-    EXPECT_EQ(lines.back(), "Exited cleanly");
+    ExpectShutdownLines(run.log);
   }
 };
 
@@ -149,7 +136,11 @@ TEST_F(DisplayWindow, ModelLineFollowsRightAndLeftThenCloseButtonQuits) {
   ExpectCleanShutdown();
 }
 
-TEST_F(DisplayWindow, EscapeQuits) {
+TEST_F(DisplayWindow, WindowBearsTheMonitorsNameAndEscapeQuits) {
+  std::string name;
+  EXPECT_EQ(RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "getwindowname", std::to_string(window)}, &name),
+            0);
+  EXPECT_EQ(name, "GP2X Battery Monitor\n");
   ASSERT_TRUE(PressKey(x.name, window, "Escape"));
   ExpectCleanShutdown();
 }

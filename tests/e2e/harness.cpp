@@ -1,5 +1,7 @@
 #include "e2e/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,13 +17,13 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
 long long NowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
+
+namespace {
 
 // Reads what is available within waitMs; false at end of output.
 bool ReadSome(MonitorRun &run, int waitMs) {
@@ -260,4 +262,19 @@ void StopXvfb(XServer &x) {
   }
   x.pid = -1;
   x.display = -1;
+}
+
+void ExpectShutdownLines(const std::string &log) {
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_GE(lines.size(), 4u) << log;
+  std::vector<std::string> last(lines.end() - 4, lines.end());
+  for (int slot = 1; slot <= 3; ++slot) {
+    std::string prefix = "Freeing surface " + std::to_string(slot) + " at 0x";
+    const std::string &line = last[slot - 1];
+    EXPECT_TRUE(line.rfind(prefix, 0) == 0 && line.size() > prefix.size() &&
+                line.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(last[3], "Exited cleanly");
+  EXPECT_EQ(log.back(), '\n');
 }

@@ -42,6 +42,10 @@ int RunToExit(MonitorRun &run, const std::string &dir, const std::vector<std::st
               int timeoutMs = 20000);
 
 std::vector<std::string> Lines(const std::string &log);
+// The log ends with the four shutdown lines: surfaces 1, 2, 3 in order, then "Exited cleanly".
+void ExpectShutdownLines(const std::string &log);
+// A monotonic clock in milliseconds.
+long long NowMs();
 // The lines of the log that follow the line `after` (exclusive); all lines when it is absent.
 std::vector<std::string> LinesAfter(const std::string &log, const std::string &after);
 

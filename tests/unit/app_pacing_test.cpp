@@ -11,7 +11,10 @@
 #include "state/state.h"
 
 namespace {
-std::string Trace;  // F<mode> a flip, P an empty poll, E a poll that found an event, D<ms> a delay
+// F<mode> a flip that presents a frame drawn in that mode (F- one with no frame drawn since the
+// last flip), P an empty poll, E a poll that found an event, D<ms> a delay.
+std::string Trace;
+int DrawnMode = -1;  // the mode of the frame drawn since the last flip
 int DelayCount = 0;
 int PushAtDelay = -1;  // push the queued events once, during this delay of a cycle (1-based)
 SDL_Event Queued[4];
@@ -22,6 +25,12 @@ extern "C" {
 void __real_SDL_Delay(Uint32 ms);
 int __real_SDL_PollEvent(SDL_Event *event);
 int __real_SDL_Flip(SDL_Surface *screen);
+void __real__Z10DrawScreent(uint16_t reading);  // DrawScreen(uint16_t)
+
+void __wrap__Z10DrawScreent(uint16_t reading) {
+  __real__Z10DrawScreent(reading);
+  DrawnMode = AppState.Mode;
+}
 
 void __wrap_SDL_Delay(Uint32 ms) {
   Trace += "D" + std::to_string(ms);
@@ -35,7 +44,8 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
   return got;
 }
 int __wrap_SDL_Flip(SDL_Surface *screen) {
-  Trace += "F" + std::to_string(AppState.Mode);
+  Trace += "F" + (DrawnMode < 0 ? std::string("-") : std::to_string(DrawnMode));
+  DrawnMode = -1;
   DelayCount = 0;
   return __real_SDL_Flip(screen);
 }
@@ -77,6 +87,7 @@ class PacingTest : public ::testing::Test {
     while (__real_SDL_PollEvent(&e)) {
     }
     Trace.clear();
+    DrawnMode = -1;
     PushAtDelay = -1;
     QueuedCount = 0;
     AppState.Mode = ModeDebug;

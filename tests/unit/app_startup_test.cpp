@@ -19,6 +19,10 @@ namespace {
 bool FailVideoMode = false;
 bool FailTtfInit = false;
 std::string Tried;  // the files and steps start-up got to, in order
+int JoystickIndex = -1;                  // the index start-up opened
+std::vector<SDL_Surface *> Loaded;       // what IMG_Load returned
+std::vector<SDL_Surface *> Freed;        // what was given to SDL_FreeSurface
+bool ReportQuit = false;                 // SDL_Quit says so on standard output
 }  // namespace
 
 extern "C" {
@@ -26,6 +30,23 @@ SDL_Surface *__real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
 int __real_TTF_Init(void);
 SDL_Surface *__real_IMG_Load(const char *file);
 TTF_Font *__real_TTF_OpenFont(const char *file, int ptsize);
+SDL_Joystick *__real_SDL_JoystickOpen(int index);
+void __real_SDL_FreeSurface(SDL_Surface *surface);
+void __real_SDL_Quit(void);
+
+SDL_Joystick *__wrap_SDL_JoystickOpen(int index) {
+  JoystickIndex = index;
+  return __real_SDL_JoystickOpen(index);
+}
+void __wrap_SDL_FreeSurface(SDL_Surface *surface) {
+  Freed.push_back(surface);
+  __real_SDL_FreeSurface(surface);
+}
+void __wrap_SDL_Quit(void) {
+  // Also reached through atexit, when the standard streams may be gone: write(2) directly.
+  if (ReportQuit && write(1, "SDL_Quit\n", 9) != 9) _exit(98);
+  __real_SDL_Quit();
+}
 
 SDL_Surface *__wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
   if (FailVideoMode) {
@@ -44,7 +65,9 @@ int __wrap_TTF_Init(void) {
 }
 SDL_Surface *__wrap_IMG_Load(const char *file) {
   Tried += std::string(" ") + file;
-  return __real_IMG_Load(file);
+  SDL_Surface *loaded = __real_IMG_Load(file);
+  Loaded.push_back(loaded);
+  return loaded;
 }
 TTF_Font *__wrap_TTF_OpenFont(const char *file, int ptsize) {
   Tried += std::string(" ") + file;
@@ -197,7 +220,8 @@ TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
     bool filled = AppState.Joystick == nullptr && AppState.Font && AppState.BattLvs && AppState.BattPos &&
                   AppState.LRParts && AppState.LRPos && AppState.Mode == ModeDebug;
     for (int i = 0; i < SurfaceCount; ++i) filled = filled && AppState.Surfaces[i];
-    printf("init %d filled %d cursor %d\n", code, filled, SDL_ShowCursor(SDL_QUERY));
+    printf("init %d filled %d cursor %d joystick %d\n", code, filled, SDL_ShowCursor(SDL_QUERY),
+           JoystickIndex);
     return code;
   });
   EXPECT_EQ(run.status, 0);
@@ -206,7 +230,56 @@ TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
   for (std::string l; std::getline(s, l);) lines.push_back(l);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.front(), JoystickLine);
-  EXPECT_EQ(lines.back(), "init 0 filled 1 cursor 0");
+  EXPECT_EQ(lines.back(), "init 0 filled 1 cursor 0 joystick 0") << "joystick 0, the console's only input";
+  RemoveTree(dir);
+}
+
+TEST_F(StartupTest, LoadImageKeepsOnlyTheConvertedPicture) {
+  std::string dir = MakeDir();
+  ChildRun run = Capture([&] {
+    if (chdir(dir.c_str()) != 0) return 99;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !SDL_SetVideoMode(320, 240, 16, 0)) return 98;
+    Loaded.clear();
+    Freed.clear();
+    SDL_Surface *picture = LoadImage("body.png");
+    bool loadedOnce = Loaded.size() == 1 && Loaded[0];
+    bool loadedFreed = loadedOnce && Freed.size() == 1 && Freed[0] == Loaded[0];
+    bool converted = picture && picture != (loadedOnce ? Loaded[0] : nullptr) &&
+                     picture->format->BytesPerPixel == 4 && picture->format->Amask != 0;
+    SDL_Surface *missing = LoadImage("no-such.png");
+    printf("loaded freed %d converted %d missing %d\n", loadedFreed, converted, missing == nullptr);
+    SDL_FreeSurface(picture);
+    SDL_Quit();
+    return 0;
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "loaded freed 1 converted 1 missing 1\n");
+  RemoveTree(dir);
+}
+
+TEST_F(StartupTest, SDLQuitRunsAtExitOnceSDLIsUp) {
+  std::string dir = MakeDir("body.png");
+  struct Case {
+    const char *driver;
+    std::string out;
+  } cases[] = {
+      {"dummy", std::string(JoystickLine) + "\nUnable to load the background bitmap: Couldn't open body.png\n"
+                "Error during initialization: Error 3\nSDL_Quit\n"},
+      {"no-such-driver", "Unable to init SDL: No available video device\nError during initialization: Error 1\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.driver);
+    ChildRun run = Capture([&] {
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+      if (chdir(dir.c_str()) != 0) return 99;
+      ReportQuit = true;
+      char name[] = "battmon";
+      char *argv[] = {name, nullptr};
+      return RunMonitor(1, argv);  // returns to exit(): only the registration can call SDL_Quit
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.out);
+  }
   RemoveTree(dir);
 }
 

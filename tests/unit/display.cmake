@@ -11,7 +11,7 @@ target_compile_definitions(display_assets_test PRIVATE
 
 # Storage for the tables fails on demand through the nothrow operators new[] and new.
 battmon_unit_test(display_layout_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout_test.cpp ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
   LIBS display
   WRAP _ZnamRKSt9nothrow_t _ZnwmRKSt9nothrow_t)
 
@@ -21,14 +21,16 @@ battmon_unit_test(display_drawing_test
           ${CMAKE_CURRENT_LIST_DIR}/display_statustext_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
-  LIBS display
+          ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
+  LIBS appcore
   WRAP SDL_UpperBlit TTF_RenderText_Blended)
 
 # Frames compared pixel by pixel with the reference frames under tests/reference/display.
 battmon_unit_test(display_frames_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
-  LIBS display)
+          ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
+  LIBS appcore)
 target_compile_definitions(display_frames_test PRIVATE
   BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference/display")
 

@@ -1,5 +1,5 @@
 // The display's world as start-up leaves it: dummy video driver, 320x240x16 screen, the real
-// pictures and font, and the layout tables. Also records the blits and renders a frame makes.
+// pictures and font (loaded by start-up's own LoadImage), and the layout tables. Also records the blits and renders a frame makes.
 #pragma once
 
 #include <SDL.h>
@@ -10,8 +10,6 @@
 
 #include "state/state.h"
 
-// Loads a picture the way start-up does (converted with alpha); null on failure.
-SDL_Surface *LoadPicture(const std::string &path);
 std::string AssetPath(const char *name);
 
 class DisplayScene : public testing::Test {

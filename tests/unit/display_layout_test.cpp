@@ -9,6 +9,7 @@
 #include "state/state.h"
 #include "display/layout.h"
 #include "display/placement.h"
+#include "unit/display_tables.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ struct DisplayLayout : testing::Test {
   std::string log;
 
   void TearDown() override {
-    delete[] AppState.BattLvs;
-    delete AppState.BattPos;
-    delete[] AppState.LRParts;
-    delete[] AppState.LRPos;
-    AppState.BattLvs = AppState.BattPos = AppState.LRParts = AppState.LRPos = nullptr;
+    FreeLayoutTables();
     for (SDL_Surface *s : slots) SDL_FreeSurface(s);
     AppState.Surfaces = nullptr;
     FailAllocation = 0;

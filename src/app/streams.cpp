@@ -1,0 +1,18 @@
+#include "app/streams.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+void KeepStandardStreamsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is fd itself, as every lower one is open by now.
+    int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null < 0) return;  // nothing better to put there; the program still runs
+    if (null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
