@@ -44,6 +44,7 @@ endforeach()
 battmon_unit_test(display_savings_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_savings_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
   LIBS appcore
   WRAP SDL_UpperBlit TTF_RenderText_Blended SDL_FreeSurface)
