@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +24,24 @@ struct DisplayAssets : testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 };
+
+SDL_Color RgbaAt(SDL_Surface *s, int x, int y) {
+  Uint32 p = 0;
+  std::memcpy(&p, static_cast<Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+              s->format->BytesPerPixel);
+  SDL_Color c;
+  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.unused);
+  return c;
+}
+
+// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
+double Luminance(SDL_Color c) {
+  auto channel = [](Uint8 v) {
+    double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
 
 // Same size and the same RGBA value at every pixel, whatever the PNG bytes.
 void ExpectSamePixels(const std::string &a, const std::string &b) {
@@ -75,6 +95,27 @@ TEST(DisplayPictures, HaveTheGeometryTheLayoutAssumes) {
   EXPECT_NE(frame->format->Amask, 0u);
   SDL_FreeSurface(body);
   SDL_FreeSurface(battery);
+  SDL_FreeSurface(frame);
+}
+
+// The "BATTERY MONITOR" label (15 glyphs of 6 columns from (6, 227), 7 rows) reads at 4.5:1 or more
+// against the background beside it, and the "MODE" captions (rows 22 to 28 of the top cells) leave
+// the two columns nearest the screen's edges clear.
+TEST(DisplayPictures, LabelsAreReadableAndClearOfTheScreenEdges) {
+  SDL_Surface *body = IMG_Load(Committed("body.png").c_str());
+  SDL_Surface *frame = IMG_Load(Committed("frame.png").c_str());
+  ASSERT_TRUE(body && frame) << SDL_GetError();
+  for (int y = 227; y < 234; ++y) {
+    double brightest = 0;
+    for (int x = 6; x < 6 + 15 * 6; ++x) brightest = std::max(brightest, Luminance(RgbaAt(body, x, y)));
+    const double behind = Luminance(RgbaAt(body, 3, y));
+    if (brightest == behind) continue;  // a row between the glyphs' strokes
+    EXPECT_GE((brightest + 0.05) / (behind + 0.05), 4.5) << "row " << y;
+  }
+  for (int y = 22; y < 29; ++y)
+    for (int x : {0, 1, frame->w - 2, frame->w - 1})
+      EXPECT_EQ(RgbaAt(frame, x, y).unused, 0) << "frame.png has a caption pixel at (" << x << ", " << y << ")";
+  SDL_FreeSurface(body);
   SDL_FreeSurface(frame);
 }
 

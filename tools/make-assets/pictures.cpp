@@ -50,7 +50,8 @@ Canvas DrawBody() {
   // A faint rule under the model line, between the two shoulder hints.
   FillRect(c, 48, 17, 224, 1, {44, 61, 80, 255});
   FillPanel(c, CardX, CardY, CardW, CardH, 8, 1, {51, 71, 92, 255}, {22, 32, 45, 255});
-  DrawText(c, 6, 227, "BATTERY MONITOR", {74, 93, 114, 255});
+  // Quiet but readable: at least 4.5:1 against the background behind it (5.3:1).
+  DrawText(c, 6, 227, "BATTERY MONITOR", {136, 156, 178, 255});
   return c;
 }
 
@@ -74,14 +75,15 @@ Canvas DrawFrame() {
   // Top-left cell: L, previous mode.
   DrawShoulder(c, 0, 0);
   DrawText(c, 7, 4, "L", letter, 2);
-  DrawText(c, 1, 22, "MODE", caption);
+  // The captions keep 2 clear columns from the screen's edges.
+  DrawText(c, 2, 22, "MODE", caption);
 
   // Top-right cell: R, next mode, the mirror image of the L hint.
   Canvas left = MakeCanvas(CellW, CellH, Clear);
   DrawShoulder(left, 0, 0);
   MirrorInto(left, 0, 0, CellW, CellH, c, CellW, 0);
   DrawText(c, CellW + 17 + 6, 4, "R", letter, 2);
-  DrawText(c, 2 * CellW - 1 - TextWidth("MODE"), 22, "MODE", caption);
+  DrawText(c, 2 * CellW - 2 - TextWidth("MODE"), 22, "MODE", caption);
 
   // Second row, left cell (shown in the bottom-right corner): START quits.
   FillPanel(c, 2, CellH + 2, 36, 13, 6, 1, {16, 20, 27, 255}, {84, 96, 112, 255});
