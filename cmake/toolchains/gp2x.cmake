@@ -19,12 +19,14 @@ set(CMAKE_CXX_COMPILER ${GP2X_PREFIX}g++)
 set(CMAKE_C_FLAGS_INIT "-mcpu=arm920t")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=arm920t")
 
-if(GP2X_SYSROOT)
-  # The compiler finds its own C library; CMake and pkg-config look for the rest under the root.
-  set(CMAKE_FIND_ROOT_PATH ${GP2X_SYSROOT})
-  set(ENV{PKG_CONFIG_LIBDIR} "${GP2X_SYSROOT}/lib/pkgconfig:${GP2X_SYSROOT}/usr/lib/pkgconfig")
-  set(ENV{PKG_CONFIG_SYSROOT_DIR} "${GP2X_PKG_CONFIG_SYSROOT}")
+# Without it pkg-config would hand this machine's SDL to the console's compiler.
+if(NOT GP2X_SYSROOT)
+  message(FATAL_ERROR "Set GP2X_SYSROOT to the folder of the toolchain's libraries (see docs/porting.md)")
 endif()
+# The compiler finds its own C library; CMake and pkg-config look for the rest under the root.
+set(CMAKE_FIND_ROOT_PATH ${GP2X_SYSROOT})
+set(ENV{PKG_CONFIG_LIBDIR} "${GP2X_SYSROOT}/lib/pkgconfig:${GP2X_SYSROOT}/usr/lib/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "${GP2X_PKG_CONFIG_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
