@@ -1,5 +1,8 @@
 # Helpers every test folder uses, so that each test runs alike in the plain and the sanitized build.
-find_package(GTest REQUIRED)
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  include(cmake/googletest.cmake)
+endif()
 include(GoogleTest)
 
 # Runtime options for sanitized runs: umockdev preloads itself, which ASan would otherwise refuse.
@@ -10,7 +13,8 @@ set(BATTMON_TEST_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 # gtest_discover_tests flattens list-valued properties, so the environment is set by a launcher instead.
-set(BATTMON_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${BATTMON_TEST_ENV})
+# The launcher takes the emulator's place, so it runs the emulator itself in a cross build.
+set(BATTMON_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${BATTMON_TEST_ENV} ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 # battmon_unit_test(NAME SOURCES a.cpp ... LIBS lib ... WRAP SDL_Delay ...)
 # WRAP links the test with -Wl,--wrap=SYMBOL, so the test supplies __wrap_SYMBOL

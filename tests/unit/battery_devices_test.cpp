@@ -76,7 +76,8 @@ TEST_F(BatteryDevices, TheAdcRequestOnAPlainFileFailsHarmlessly) {
   ASSERT_GE(fd, 0);
   errno = 0;
   EXPECT_EQ(ControlDevice(fd, AdcBatteryRequest, 0), -1);
-  EXPECT_EQ(errno, ENOTTY);
+  // Linux answers ENOTTY; qemu-user answers ENOSYS to a request it does not know.
+  EXPECT_TRUE(errno == ENOTTY || errno == ENOSYS) << errno;
   unsigned char record[4];
   EXPECT_EQ(ReadDevice(fd, record, 4), 4) << "the descriptor still reads after the failed request";
   EXPECT_EQ(record[0], 2);

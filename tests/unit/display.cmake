@@ -9,11 +9,24 @@ target_compile_definitions(display_assets_test PRIVATE
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
   BATTMON_PACKAGING_DIR="${CMAKE_SOURCE_DIR}/packaging")
 
-# Storage for the tables fails on demand through the nothrow operators new[] and new.
+# Storage for the tables fails on demand through the nothrow operators new[] and new, whose
+# link names spell the target's size_t: m for unsigned long (64-bit), j for unsigned int (32-bit).
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("#include <cstddef>
+#include <type_traits>
+static_assert(std::is_same<std::size_t, unsigned int>::value, \"\");
+int main() { return 0; }" BATTMON_SIZE_T_IS_UNSIGNED_INT)
+if(BATTMON_SIZE_T_IS_UNSIGNED_INT)
+  set(size_code j)
+else()
+  set(size_code m)
+endif()
 battmon_unit_test(display_layout_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout_test.cpp ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
   LIBS display
-  WRAP _ZnamRKSt9nothrow_t _ZnwmRKSt9nothrow_t)
+  WRAP _Zna${size_code}RKSt9nothrow_t _Znw${size_code}RKSt9nothrow_t)
+target_compile_definitions(display_layout_test PRIVATE
+  BATTMON_NEW_ARRAY_NOTHROW=_Zna${size_code}RKSt9nothrow_t BATTMON_NEW_NOTHROW=_Znw${size_code}RKSt9nothrow_t)
 
 # Frames on the dummy driver with the real pictures and font; blits and renders are recorded.
 battmon_unit_test(display_drawing_test

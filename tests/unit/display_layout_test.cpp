@@ -19,16 +19,22 @@ int Allocations = 0;
 
 }  // namespace
 
+// The build names the two operators' link names for this target's size_t.
+#define BATTMON_JOIN2(a, b) a##b
+#define BATTMON_JOIN(a, b) BATTMON_JOIN2(a, b)
+#define BATTMON_REAL(name) BATTMON_JOIN(__real_, name)
+#define BATTMON_WRAP(name) BATTMON_JOIN(__wrap_, name)
+
 extern "C" {
-void *__real__ZnamRKSt9nothrow_t(size_t n, const std::nothrow_t &);
-void *__wrap__ZnamRKSt9nothrow_t(size_t n, const std::nothrow_t &t) {
+void *BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &);
+void *BATTMON_WRAP(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &t) {
   if (++Allocations == FailAllocation) return nullptr;
-  return __real__ZnamRKSt9nothrow_t(n, t);
+  return BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(n, t);
 }
-void *__real__ZnwmRKSt9nothrow_t(size_t n, const std::nothrow_t &);
-void *__wrap__ZnwmRKSt9nothrow_t(size_t n, const std::nothrow_t &t) {
+void *BATTMON_REAL(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &);
+void *BATTMON_WRAP(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &t) {
   if (++Allocations == FailAllocation) return nullptr;
-  return __real__ZnwmRKSt9nothrow_t(n, t);
+  return BATTMON_REAL(BATTMON_NEW_NOTHROW)(n, t);
 }
 }
 

@@ -81,8 +81,14 @@ TEST_F(UtilStreamFile, RealFile) {
 }
 
 TEST_F(UtilStreamFile, SizeBeyondTheRangeGivesMinusOneAndKeepsThePosition) {
-  // A sparse file of 3 GiB takes no space on disk.
-  ASSERT_EQ(truncate(path.c_str(), 3LL << 30), 0);
+  // A sparse file of 3 GiB takes no space on disk. Made through the stream, whose offsets are
+  // 64-bit everywhere: truncate's off_t is 32-bit on 32-bit ARM.
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.seekp((3LL << 30) - 1);
+    out.put('\0');
+    ASSERT_TRUE(out.good());
+  }
   std::ifstream in(path, std::ios::binary);
   const std::streamoff far = (5LL << 29) + 7;  // beyond 2 GiB itself
   in.seekg(far);

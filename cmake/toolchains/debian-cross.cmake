@@ -1,0 +1,26 @@
+# What armel.cmake and s390x.cmake share: Debian's cross compilers for BATTMON_TRIPLET, an optional
+# Debian root BATTMON_SYSROOT for that architecture, and qemu-user (BATTMON_EMULATOR) to run the results.
+set(BATTMON_SYSROOT "" CACHE PATH "Debian root of the target architecture with the SDL packages, or empty")
+# try_compile projects read this file again and need the same root.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BATTMON_SYSROOT)
+
+if(BATTMON_SYSROOT)
+  set(CMAKE_SYSROOT ${BATTMON_SYSROOT})
+  set(CMAKE_FIND_ROOT_PATH ${BATTMON_SYSROOT})
+  # pkg-config reads only the target's .pc files and prefixes their paths with the root.
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} ${BATTMON_SYSROOT})
+  set(ENV{PKG_CONFIG_LIBDIR}
+    "${BATTMON_SYSROOT}/usr/lib/${BATTMON_TRIPLET}/pkgconfig:${BATTMON_SYSROOT}/usr/share/pkgconfig")
+  set(emulator_root ${BATTMON_SYSROOT})
+else()
+  set(CMAKE_FIND_ROOT_PATH /usr/${BATTMON_TRIPLET})
+  set(ENV{PKG_CONFIG_LIBDIR} /usr/${BATTMON_TRIPLET}/lib/pkgconfig)
+  set(emulator_root /usr/${BATTMON_TRIPLET})
+endif()
+# -L: the dynamic loader and shared libraries come from the target's root.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BATTMON_EMULATOR} -L ${emulator_root})
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
