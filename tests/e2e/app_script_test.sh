@@ -11,20 +11,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: app_script_test.sh BUILD-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-total=0
-
-report() {  # name ok
-  total=$((total + 1))
-  if [ "$2" -eq 1 ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"
-    sed 's/^/  out: /' "$work/out" | tail -n 25
-    sed 's/^/  err: /' "$work/err" | tail -n 25
-    failures=$((failures + 1))
-  fi
-}
 
 headless="running headless on SDL's dummy video driver, log only (Ctrl-C ends it)."
 nodisplay="No display: $headless"
@@ -72,5 +58,4 @@ for option in --help -h; do
   report "scripts/run $option" $ok
 done
 
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+summary

@@ -27,16 +27,15 @@ awk -v dir="$work/blocks" '
 
 blocks=("$work"/blocks/*.sh)
 setup=${blocks[0]}
-failures=0
-total=0
 for block in "${blocks[@]:1}"; do
   number=${block##*/}
   number=${number%.sh}
   expected=$work/blocks/$(printf %03d $((10#$number + 1))).text
   name=$(grep -m1 with-devices "$block")
-  total=$((total + 1))
   if [ ! -f "$expected" ]; then
-    echo "FAILED: $name (no log printed under it)"; failures=$((failures + 1)); continue
+    : >"$work/out"; : >"$work/err"
+    report "$name (no log printed under it)" 0
+    continue
   fi
   (cd "$tree" && env -u DISPLAY -u SDL_VIDEODRIVER bash -c "$(cat "$setup" "$block")") >"$work/out" 2>"$work/err" &
   pid=$!
@@ -54,15 +53,7 @@ for block in "${blocks[@]:1}"; do
   # The lines after the layout tables, a repeated line once, begin with the printed ones.
   sed '1,/^LRPos\[2\]/d' "$work/out" | uniq | head -n "$(wc -l <"$expected")" | cmp -s - "$expected" || ok=0
   shutdown_lines_ok "$work/out" || ok=0
-  if [ $ok -eq 1 ]; then
-    echo "ok: $name"
-  else
-    echo "FAILED: $name (status $status)"
-    sed 's/^/  out: /' "$work/out" | tail -n 20
-    sed 's/^/  err: /' "$work/err" | tail -n 20
-    failures=$((failures + 1))
-  fi
+  report "$name (status $status)" $ok
 done
 
-echo "$((total - failures)) passed, $failures failed"
-[ $total -gt 0 ] && [ $failures -eq 0 ]
+summary
