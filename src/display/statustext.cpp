@@ -21,13 +21,12 @@ struct KeptLine {
 KeptLine StatusLine;
 KeptLine ModelLine;
 
-// The rows are worked out in floating point: the model line's once, the status line's again only
-// when the meter's bottom moves.
+// The rows are worked out in floating point: the model line's once at load, the status line's
+// again only when the meter's bottom moves.
 int32_t StatusBandBottom;
 int32_t StatusY;
 bool StatusYKnown;
-int32_t ModelY;
-bool ModelYKnown;
+const int32_t ModelY = ModelLineY(FontSize);
 
 void ForgetLine(KeptLine *line) {
   SDL_FreeSurface(line->surface);
@@ -57,14 +56,6 @@ int32_t StatusRow(int32_t bandBottom) {
     StatusYKnown = true;
   }
   return StatusY;
-}
-
-int32_t ModelRow() {
-  if (!ModelYKnown) {
-    ModelY = ModelLineY(FontSize);
-    ModelYKnown = true;
-  }
-  return ModelY;
 }
 
 // What the status and model lines say in each mode: the status line's suffix after the reading,
@@ -97,7 +88,7 @@ void DrawStatusText(uint16_t reading) {
   const int32_t bandBottom = AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4;
   DrawLine(&StatusLine, text, &at, StatusRow(bandBottom));
   strcpy(text, texts.model);
-  DrawLine(&ModelLine, text, &at, ModelRow());
+  DrawLine(&ModelLine, text, &at, ModelY);
 }
 
 void ReleaseTextLines() {
