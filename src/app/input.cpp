@@ -3,11 +3,6 @@
 #include "state/state.h"
 
 namespace {
-// Joystick buttons of the console.
-const Uint8 ButtonStart = 8;
-const Uint8 ButtonL = 10;
-const Uint8 ButtonR = 11;
-
 enum Action { ActionNone, ActionNext, ActionPrevious, ActionQuit };
 
 Action ActionOf(const SDL_Event &event) {

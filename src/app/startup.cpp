@@ -7,18 +7,15 @@
 #include <new>
 
 #include "state/state.h"
-#include "battery/probe.h"
+#include "battery/startmode.h"
 #include "display/background.h"
 #include "display/layout.h"
 #include "display/runlength.h"
 
 namespace {
-const Uint32 InitFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;                           // 0x220
-const Uint32 VideoFlags = SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF;  // 0x40010101
-const int ScreenW = 320;
-const int ScreenH = 240;
-const int ScreenBpp = 16;
-const char *const WindowTitle = "GP2X Battery Monitor";
+// The settings spell SDL's flags as numbers, so that they need no SDL header: a mismatch fails the build.
+typedef char VideoFlagsMatch[VideoFlags == (SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF) ? 1 : -1];
+typedef char InitFlagsMatch[InitFlags == (SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) ? 1 : -1];
 }  // namespace
 
 SDL_Surface *LoadImage(const char *file) {
@@ -47,19 +44,19 @@ int Init(const int &argc, char **argv) {
     return 2;
   }
   SDL_WM_SetCaption(WindowTitle, NULL);
-  AppState.Surfaces[SlotBody] = LoadImage("body.png");
+  AppState.Surfaces[SlotBody] = LoadImage(BodyFile);
   if (!AppState.Surfaces[SlotBody]) {
     printf("Unable to load the background bitmap: %s\n", SDL_GetError());
     return 3;
   }
   // Drawn every frame: an opaque background is then a plain copy instead of a blend.
   AppState.Surfaces[SlotBody] = KeepOpaqueAsScreenFormat(AppState.Surfaces[SlotBody]);
-  AppState.Surfaces[SlotBattery] = LoadImage("battery.png");
+  AppState.Surfaces[SlotBattery] = LoadImage(BatteryFile);
   if (!AppState.Surfaces[SlotBattery]) {
     printf("Unable to load the battery meter bitmap: %s\n", SDL_GetError());
     return 4;
   }
-  AppState.Surfaces[SlotFrame] = LoadImage("frame.png");
+  AppState.Surfaces[SlotFrame] = LoadImage(FrameFile);
   if (!AppState.Surfaces[SlotFrame]) {
     printf("Unable to load the LR buttom's frame bitmap: %s\n", SDL_GetError());
     return 5;
@@ -71,7 +68,7 @@ int Init(const int &argc, char **argv) {
     printf("Error initializing SDL_ttf: %s\n", SDL_GetError());
     return 6;
   }
-  AppState.Font = TTF_OpenFont("libmono.ttf", FontSize);
+  AppState.Font = TTF_OpenFont(FontFile, FontSize);
   if (!AppState.Font) {
     printf("Error loading font: %s\n", SDL_GetError());
     return 7;

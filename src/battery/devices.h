@@ -3,11 +3,9 @@
 #pragma once
 #include <sys/types.h>
 
-#include <cstddef>
+#include <stddef.h>
 
-// The console drivers' device files.
-const char *const BattDevicePath = "/dev/batt";
-const char *const AdcDevicePath = "/dev/mmsp2adc";
+#include "state/config.h"  // the device paths
 
 // A descriptor, or -1 when the file cannot be opened for any reason.
 int OpenDevice(const char *path, int flags);

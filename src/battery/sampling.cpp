@@ -1,11 +1,9 @@
 #include "battery/sampling.h"
 
 #include <fcntl.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "state/state.h"
 #include "battery/devices.h"
 
 namespace {
@@ -13,31 +11,36 @@ namespace {
 // Little-endian on the console; decoded by hand so the host's byte order does not matter.
 uint16_t Le16(const uint8_t *bytes) { return (uint16_t)(bytes[0] | (bytes[1] << 8)); }
 
-uint16_t ReadF100() {
+BatterySample Result(int outcome, uint16_t reading, uint16_t deviceValue) {
+  BatterySample s;
+  s.Reading = reading;
+  s.Outcome = outcome;
+  s.DeviceValue = deviceValue;
+  s.ShortReads = 0;
+  return s;
+}
+
+BatterySample SampleF100() {
   int fd = OpenDevice(BattDevicePath, O_RDONLY);
-  if (fd < 0) {
-    printf("Error opening \"%s\"\n", BattDevicePath);
-    return 0;
-  }
+  if (fd < 0) return Result(SampleOpenFailed, 0, 0);
   // One buffer for all samples: a read that delivers nothing counts the previous sample again.
   uint8_t sample[2] = {0, 0};
   uint32_t sum = 0;
+  int shortReads = 0;
   for (int i = 0; i < BattSampleCount; ++i) {
-    ReadDevice(fd, sample, sizeof sample);
+    if (ReadDevice(fd, sample, sizeof sample) != (ssize_t)sizeof sample) ++shortReads;
     sum += Le16(sample);
   }
   CloseDevice(fd);
   uint16_t average = (uint16_t)(sum / BattSampleCount);
-  printf("Value from %s: %u\n", BattDevicePath, (unsigned)average);
-  return average;
+  BatterySample s = Result(SampleOk, average, average);
+  s.ShortReads = shortReads;
+  return s;
 }
 
-uint16_t ReadF200() {
+BatterySample SampleF200() {
   int fd = OpenDevice(AdcDevicePath, O_RDONLY);
-  if (fd < 0) {
-    printf("Error opening \"%s\"\n", AdcDevicePath);
-    return 0;
-  }
+  if (fd < 0) return Result(SampleOpenFailed, 0, 0);
   ControlDevice(fd, AdcBatteryRequest, 0);  // the driver's answer plays no part
   // Starts outside 0..3 so that at least one record is read.
   uint8_t record[4] = {4, 0, 0, 0};
@@ -45,30 +48,45 @@ uint16_t ReadF200() {
   while (Le16(record) > 3) {
     if (reads == AdcMaxRecords || ReadDevice(fd, record, sizeof record) <= 0) {
       CloseDevice(fd);
-      printf("Error reading \"%s\"\n", AdcDevicePath);
-      return 0;
+      return Result(SampleReadFailed, 0, 0);
     }
     ++reads;
   }
   CloseDevice(fd);
   uint16_t value = Le16(record);
-  printf("Value from %s: %u\n", AdcDevicePath, (unsigned)value);
-  return AdcStateReadings[value];
+  return Result(SampleOk, AdcStateReadings[value], value);
 }
 
-uint16_t ReadDebug() {
-  int reading = rand() % DebugReadingSpan + DebugReadingBase;
-  printf("Random value: %i\n", reading);
-  return (uint16_t)reading;
+BatterySample SampleDebug() {
+  uint16_t reading = (uint16_t)(rand() % DebugReadingSpan + DebugReadingBase);
+  return Result(SampleOk, reading, reading);
 }
+
+const char *DevicePathOf(uint8_t mode) { return mode == ModeF100 ? BattDevicePath : AdcDevicePath; }
 
 }  // namespace
 
-uint16_t ReadBattery(uint8_t mode) {
+BatterySample SampleBattery(uint8_t mode) {
   switch (mode) {
-    case ModeF100: return ReadF100();
-    case ModeF200: return ReadF200();
-    case ModeDebug: return ReadDebug();
-    default: return 0;
+    case ModeF100: return SampleF100();
+    case ModeF200: return SampleF200();
+    case ModeDebug: return SampleDebug();
+    default: return Result(SampleBadMode, 0, 0);
   }
+}
+
+uint16_t ReadBattery(uint8_t mode) {
+  BatterySample s = SampleBattery(mode);
+  switch (s.Outcome) {
+    case SampleOpenFailed: printf("Error opening \"%s\"\n", DevicePathOf(mode)); break;
+    case SampleReadFailed: printf("Error reading \"%s\"\n", AdcDevicePath); break;
+    case SampleOk:
+      if (mode == ModeDebug)
+        printf("Random value: %i\n", (int)s.Reading);
+      else
+        printf("Value from %s: %u\n", DevicePathOf(mode), (unsigned)s.DeviceValue);
+      break;
+    default: break;
+  }
+  return s.Reading;
 }

@@ -2,17 +2,24 @@
 #pragma once
 #include <stdint.h>
 
-// Samples averaged per F100 reading.
-const int BattSampleCount = 12;
-// The F200 ADC's control request: _IOR('v', 0, 4), issued with argument 0 before the records are read.
-const unsigned long AdcBatteryRequest = 0x80047600UL;
-// Records read at most while the ADC keeps delivering values above 3; past it the call fails.
-const int AdcMaxRecords = 100;
-// The F200 state map: device value 0..3 onto the F100 scale, each the lowest reading of its level.
-const uint16_t AdcStateReadings[4] = {833, 721, 609, 600};
-// Simulated readings: 500..899.
-const int DebugReadingBase = 500;
-const int DebugReadingSpan = 400;
+#include "state/config.h"
+#include "state/modes.h"
 
-// 0 means no reading was obtained.
+// How a reading attempt ended.
+const int SampleOk = 0;
+const int SampleOpenFailed = 1;  // the device could not be opened
+const int SampleReadFailed = 2;  // F200: no record 0..3 came (error, end of file, or too many above 3)
+const int SampleBadMode = 3;     // not one of the three modes: nothing was tried
+
+// What one attempt found, before anything is logged.
+struct BatterySample {
+  uint16_t Reading;      // on the F100 scale; 0 means no reading was obtained
+  int Outcome;           // one of the Sample* values above
+  uint16_t DeviceValue;  // F100: the average; F200: the state 0..3; simulated: the reading
+  int ShortReads;        // F100: reads that delivered less than a whole sample (the last one counts again)
+};
+
+// Takes one reading and logs nothing: for programs other than the monitor.
+BatterySample SampleBattery(uint8_t mode);
+// The monitor's reading: SampleBattery, then the mode's log line. 0 means no reading was obtained.
 uint16_t ReadBattery(uint8_t mode);

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The cell height of the LR frame picture is fixed; the picture's own height plays no part.
-const int CellH = 29;
-
 void LogRect(const char *table, int i, const SDL_Rect &r) {
   std::printf("%s[%i] - x=%i y=%i w=%i h=%i\n", table, i, r.x, r.y, r.w, r.h);
 }
@@ -57,9 +54,9 @@ int BuildLayout() {
     std::puts("Unable to allocate the LR frame's coodinates. LRParts still points to NULL");
     return 10;
   }
-  AppState.LRParts[0] = Rect(0, 0, fw / 2, CellH);
-  AppState.LRParts[1] = Rect(fw / 2, 0, fw / 2, CellH);
-  AppState.LRParts[2] = Rect(0, CellH, fw / 2, CellH);
+  AppState.LRParts[0] = Rect(0, 0, fw / 2, LRCellH);
+  AppState.LRParts[1] = Rect(fw / 2, 0, fw / 2, LRCellH);
+  AppState.LRParts[2] = Rect(0, LRCellH, fw / 2, LRCellH);
   for (int i = 0; i < 3; ++i) LogRect("LRParts", i, AppState.LRParts[i]);
 
   AppState.LRPos = new (std::nothrow) SDL_Rect[3];

@@ -1,15 +1,13 @@
 #include "display/placement.h"
 
-namespace {
-// The gap factor; kept as a named double so every use rounds alike.
-const double Gap = 1.2;
-}  // namespace
+#include "state/config.h"
+
 
 int32_t MeterY(int32_t screenH, int32_t batteryH, int32_t fontSize) {
   // Each step in its own double, in this order: the truncations depend on it.
   double a = static_cast<double>(screenH / 2);
   double b = static_cast<double>(static_cast<int64_t>(fontSize) + batteryH / 4);
-  double c = static_cast<double>(fontSize) * Gap;
+  double c = static_cast<double>(fontSize) * TextGap;
   double d = b + c;
   double e = d * -0.5;
   double f = a + e;
@@ -18,12 +16,12 @@ int32_t MeterY(int32_t screenH, int32_t batteryH, int32_t fontSize) {
 
 int32_t StatusLineY(int32_t bandBottom, int32_t fontSize) {
   double p = static_cast<double>(bandBottom);
-  double c = static_cast<double>(fontSize) * Gap;
+  double c = static_cast<double>(fontSize) * TextGap;
   return static_cast<int32_t>(p + c);
 }
 
 int32_t ModelLineY(int32_t fontSize) {
-  double c = static_cast<double>(fontSize) * Gap;
+  double c = static_cast<double>(fontSize) * TextGap;
   return static_cast<int32_t>(c - static_cast<double>(fontSize));
 }
 

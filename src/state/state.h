@@ -1,4 +1,4 @@
-// The program-wide record and the settings fixed at build time.
+// The program-wide record; the settings it is built with are in config.h.
 #pragma once
 
 #include <SDL.h>
@@ -6,10 +6,8 @@
 
 #include <stdint.h>
 
-// Reading modes; AppState.Mode always holds one of these.
-const uint8_t ModeF100 = 0;
-const uint8_t ModeF200 = 1;
-const uint8_t ModeDebug = 2;
+#include "state/config.h"
+#include "state/modes.h"
 
 // Slots of AppState.Surfaces.
 const int SlotScreen = 0;
@@ -36,14 +34,4 @@ struct AppStateRecord {
 // Zero at load: static storage.
 extern AppStateRecord AppState;
 
-// The pacing is fixed when the program is built; a test build may choose other values.
-#ifndef BATTMON_CYCLE_MS
-#define BATTMON_CYCLE_MS 1000
-#endif
-#ifndef BATTMON_CYCLE_STEPS
-#define BATTMON_CYCLE_STEPS 50
-#endif
-const uint16_t CycleMs = BATTMON_CYCLE_MS;
-const uint16_t CycleSteps = BATTMON_CYCLE_STEPS;
-const int32_t FontSize = 10;
-const SDL_Color TextColor = {255, 255, 255, 0};
+const SDL_Color TextColor = {TextColorR, TextColorG, TextColorB, 0};

@@ -6,7 +6,8 @@ battmon_unit_test(battery_logic_test
     ${CMAKE_CURRENT_LIST_DIR}/battery_level_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battery_probe_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
-  LIBS battery_logic
+    ${CMAKE_SOURCE_DIR}/src/battery/startmode.cpp
+  LIBS battery_logic state
   WRAP rand)
 
 # The real device layer on real files and nodes.

@@ -14,7 +14,7 @@
 
 #include "state/state.h"
 #include "battery/devices.h"
-#include "battery/probe.h"
+#include "battery/startmode.h"
 #include "battery/sampling.h"
 
 namespace {

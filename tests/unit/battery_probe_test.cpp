@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "state/state.h"
-#include "battery/probe.h"
+#include "battery/startmode.h"
 #include "unit/battery_fake_devices.h"
 
 namespace {
