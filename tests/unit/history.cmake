@@ -1,0 +1,1 @@
+# Unit tests of src/history (battlog): the logger and the report.
