@@ -1,10 +1,124 @@
 #include "history/report.h"
 
 #include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "history/chartdraw.h"
+#include "history/logread.h"
+#include "history/pngwrite.h"
+#include "history/reporttext.h"
+#include "history/runsummary.h"
+
+namespace {
+
+const char *const Usage = "usage: battlog report FILE... [--chart FILE.png]\n";
+
+struct Gathered {
+  RunSummary summary;
+  ChartSeries series;
+};
+
+void Gather(const LogRow &row, void *context) {
+  Gathered *g = static_cast<Gathered *>(context);
+  AddToSummary(&g->summary, row);
+  AddToSeries(&g->series, row.tenths, row.reading);
+}
+
+bool SameFile(const char *a, const char *b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What a person reads when a file cannot be reported at all.
+void PrintProblem(const LogRun &run) {
+  const char *path = run.path.c_str();
+  switch (run.problem) {
+    case LogCannotOpen:
+      fprintf(stderr, "battlog: %s: cannot open: %s\n", path, run.error.c_str());
+      break;
+    case LogReadFailed:
+      fprintf(stderr, "battlog: %s: cannot read: %s\n", path, run.error.c_str());
+      break;
+    case LogEmpty:
+      fprintf(stderr, "battlog: %s: empty: no header and no readings\n", path);
+      break;
+    default:
+      fprintf(stderr, "battlog: %s: not a battlog log: its first line is not \"# battlog ...\"\n", path);
+      break;
+  }
+}
+
+}  // namespace
 
 int RunReport(int argc, char **argv) {
-  (void)argc;
-  (void)argv;
-  fputs("battlog: the report is not built yet\n", stderr);
-  return 2;
+  std::vector<const char *> files;
+  const char *chart = NULL;
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    const char *a = argv[i];
+    if (options && strcmp(a, "--") == 0) {
+      options = false;
+    } else if (options && (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0)) {
+      fputs(Usage, stdout);
+      return 0;
+    } else if (options && strcmp(a, "--chart") == 0) {
+      if (i + 1 >= argc || chart) {
+        fprintf(stderr, "battlog: %s\n%s", chart ? "--chart given twice" : "--chart needs a file name", Usage);
+        return 2;
+      }
+      chart = argv[++i];
+    } else if (options && a[0] == '-' && a[1] != '\0') {
+      fprintf(stderr, "battlog: unknown option %s\n%s", a, Usage);
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    fprintf(stderr, "battlog: no log to report on\n%s", Usage);
+    return 2;
+  }
+  if (chart) {
+    for (size_t i = 0; i < files.size(); ++i)
+      if (SameFile(chart, files[i])) {
+        fprintf(stderr, "battlog: the chart %s would overwrite the log %s\n", chart, files[i]);
+        return 2;
+      }
+  }
+
+  int status = 0;
+  std::vector<ChartSeries> runs;
+  for (size_t i = 0; i < files.size(); ++i) {
+    LogRun run;
+    Gathered g;
+    StartSummary(&g.summary);
+    StartSeries(&g.series, files[i]);
+    ReadLog(files[i], &run, Gather, &g);
+    if (i > 0) fputc('\n', stdout);
+    if (run.problem != LogReadable) {
+      fflush(stdout);
+      PrintProblem(run);
+      fprintf(stdout, "%s\n  not reported (see the message above)\n", files[i]);
+      status = 1;
+      continue;
+    }
+    PrintRun(stdout, run, g.summary);
+    g.series.note = RunNote(run, g.summary);
+    runs.push_back(g.series);
+  }
+  if (chart) {
+    Raster r;
+    DrawChart(runs, &r);
+    std::string error;
+    if (!WritePng(r, chart, &error)) {
+      fprintf(stderr, "battlog: cannot write the chart %s: %s\n", chart, error.c_str());
+      return 1;
+    }
+    printf("\nchart: %s\n", chart);
+  }
+  fflush(stdout);
+  return ferror(stdout) ? 1 : status;
 }
