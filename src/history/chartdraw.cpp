@@ -94,6 +94,10 @@ ChartLayout LayoutChart(const std::vector<ChartSeries> &runs) {
       if (p.reading > high) high = p.reading;
     }
   }
+  // A glitch far off the scale would flatten every run: such readings are drawn at the edge.
+  const int Reach = LevelHighTop - LevelEmptyTop;
+  if (low < LevelEmptyTop - Reach) low = LevelEmptyTop - Reach;
+  if (high > LevelHighTop + Reach) high = LevelHighTop + Reach;
   double hours = lastTenths / 36000.0;
   l.hoursStep = ChooseHourStep(hours);
   l.hoursMax = ceil(hours / l.hoursStep - 1e-9) * l.hoursStep;

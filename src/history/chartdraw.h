@@ -31,7 +31,8 @@ struct ChartLayout {
 };
 
 ChartLayout LayoutChart(const std::vector<ChartSeries> &runs);
-// The pixel column of a time and the pixel row of a reading, clamped to the plotting area.
+// The pixel column of a time and the pixel row of a reading, clamped to the plotting area: a
+// reading far off the level bands' scale shows at the top or bottom edge.
 int ChartX(const ChartLayout &l, uint32_t tenths);
 int ChartY(const ChartLayout &l, double reading);
 // The legend row of run i: the top of its text, and where its colour sample starts.

@@ -24,6 +24,8 @@ void AddToSeries(ChartSeries *s, uint32_t tenths, uint16_t reading) {
     size_t kept = 0;
     for (size_t i = 0; i < s->points.size(); i += 2) s->points[kept++] = s->points[i];
     s->points.resize(kept);
+    // The newest point was dropped (the count is even): the next one kept is one old stride on.
+    s->pending = s->stride;
     s->stride *= 2;
   }
 }

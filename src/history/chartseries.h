@@ -21,7 +21,7 @@ struct ChartSeries {
   uint32_t pending;   // points passed over since the last one kept
 };
 
-// Points kept at most; past it every other one is dropped and the stride doubles.
+// Points kept at most (an even number); past it every other one is dropped and the stride doubles.
 const size_t ChartPointsMax = 8192;
 
 void StartSeries(ChartSeries *s, const std::string &name);

@@ -141,6 +141,31 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
   }
 }
 
+TEST(ChartTest, AGlitchFarOffTheScaleDoesNotFlattenTheRuns) {
+  TwoRuns two;
+  AddToSeries(&two.runs[1], 121 * 600, 65535);
+  AddToSeries(&two.runs[1], 122 * 600, 3);
+  ChartLayout l = LayoutChart(two.runs);
+  EXPECT_LE(l.readingHigh, 1100);
+  EXPECT_GE(l.readingLow, 300);
+  EXPECT_EQ(ChartY(l, 65535), l.plotTop);
+  EXPECT_EQ(ChartY(l, 3), l.plotTop + l.plotHeight - 1);
+}
+
+// However long the log, a run's line keeps a bounded number of points, from its first to its last.
+TEST(ChartTest, ALongRunIsThinnedToBoundedPoints) {
+  ChartSeries s;
+  StartSeries(&s, "week.csv");
+  const uint32_t count = 3000000;
+  for (uint32_t i = 0; i < count; ++i) AddToSeries(&s, i * 2, uint16_t(700 + i % 100));
+  EXPECT_LT(s.points.size(), ChartPointsMax);
+  EXPECT_GT(s.points.size(), ChartPointsMax / 4);
+  EXPECT_EQ(s.points.front().tenths, 0u);
+  EXPECT_EQ(s.last.tenths, (count - 1) * 2);
+  for (size_t i = 1; i < s.points.size(); ++i)  // evenly spread
+    ASSERT_EQ(s.points[i].tenths - s.points[i - 1].tenths, s.stride * 2) << i;
+}
+
 TEST(ChartTest, TheReportWritesAChartOfItsLogs) {
   TempFolder t;
   std::string a = t.Write("a.csv", RunLog("F100", FallingF100(90, 850, 60)));
