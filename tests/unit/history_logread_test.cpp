@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battery/level.h"
 #include "history/logread.h"
 #include "history_logs.h"
 
@@ -205,6 +206,39 @@ TEST(LogReadTest, FilesThatAreNoLogOrHoldNoReadings) {
     EXPECT_EQ(run.skipped > 0, c.skips);
     EXPECT_EQ(run.rows, c.mode == "F200" && c.skips ? 1u : 0u);
     EXPECT_EQ(run.mode, c.mode);
+  }
+}
+
+// Logs damaged at random (bytes changed, dropped, doubled): every line is either read, skipped or
+// a header line, and every row that comes through is sound.
+TEST(LogReadTest, DamagedLogsAreReadLineByLine) {
+  TempFolder t;
+  std::string sound = RunLog("F100", FallingF100(40, 760, 120), 2400);
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 500; ++round) {
+    std::string log = sound;
+    for (int k = next() % 8 + 1; k > 0; --k) {
+      size_t at = next() % log.size();
+      switch (next() % 3) {
+        case 0: log[at] = char(next() & 0xff); break;
+        case 1: log.erase(at, next() % 40); break;
+        default: log.insert(at, log.substr(at, next() % 60)); break;
+      }
+    }
+    SCOPED_TRACE(log);
+    std::vector<LogRow> rows;
+    LogRun run = Read(t.Write("damaged.csv", log), &rows);
+    if (run.problem != LogReadable) continue;
+    EXPECT_EQ(run.rows, rows.size());
+    EXPECT_LE(run.rows + run.skipped, run.lines);
+    EXPECT_GE(run.rows + run.skipped + 4, run.lines);  // title, settings, columns, stop
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_TRUE(rows[i].reading == 0 || rows[i].level == LevelOf(rows[i].reading));
+      if (i > 0) {
+        ASSERT_GE(rows[i].tenths, rows[i - 1].tenths);
+      }
+    }
   }
 }
 
