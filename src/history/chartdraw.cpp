@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "history/levelnames.h"
 #include "history/pixelfont.h"
 #include "state/config.h"
 
@@ -28,7 +29,6 @@ const Rgb Colours[] = {
     {0, 90, 210},    {200, 0, 160},   {20, 20, 20},    {0, 140, 140},    // runs
     {140, 70, 10},   {110, 40, 200},  {0, 0, 120},     {90, 110, 0},
 };
-const char *const BandNames[4] = {"0 full", "1 high", "2 low", "3 empty"};
 
 // Steps across, in hours: round numbers of minutes, hours and days.
 const double HourSteps[] = {1.0 / 60, 2.0 / 60, 5.0 / 60, 0.25, 0.5, 1,   2,   3,    6,    12,  24,
@@ -133,7 +133,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
     int top = ChartY(l, Tops[level]), below = ChartY(l, Bottoms[level]);
     FillRect(r, l.plotLeft, top, l.plotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
     if (below - top > TextH + 6)
-      DrawTextRight(r, l.plotLeft + l.plotWidth - 6, (top + below - TextH) / 2, BandNames[level],
+      DrawTextRight(r, l.plotLeft + l.plotWidth - 6, (top + below - TextH) / 2, LevelNames[level],
                     static_cast<uint8_t>(ChartBandLabelFirst + level));
   }
 

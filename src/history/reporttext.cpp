@@ -1,8 +1,8 @@
 #include "history/reporttext.h"
 
-namespace {
+#include "history/levelnames.h"
 
-const char *const LevelNames[4] = {"0 full", "1 high", "2 low", "3 empty"};
+namespace {
 
 void PrintSkips(FILE *out, const LogRun &run) {
   if (run.skipped == 0) {
