@@ -1,5 +1,6 @@
 #include "history/report.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -119,6 +120,9 @@ int RunReport(int argc, char **argv) {
     }
     printf("\nchart: %s\n", chart);
   }
-  fflush(stdout);
-  return ferror(stdout) ? 1 : status;
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "battlog: cannot write the report: %s\n", strerror(errno));
+    return 1;
+  }
+  return status;
 }

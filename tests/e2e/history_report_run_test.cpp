@@ -14,11 +14,12 @@ struct Result {
   std::string out, err;
 };
 
-// Runs `battlog report args...` in dir, standard output and standard error apart.
-Result Report(const std::string &dir, const std::vector<std::string> &args) {
+// Runs `battlog report args...` in dir, standard output and standard error apart; `redirect` is
+// added to the command line as it is.
+Result Report(const std::string &dir, const std::vector<std::string> &args, const std::string &redirect = "") {
   std::string command = "cd '" + dir + "' && exec '" + std::string(BATTMON_STAGE_DIR) + "/battlog' report";
   for (const std::string &a : args) command += " '" + a + "'";
-  command += " 2>stderr.txt";
+  command += " 2>stderr.txt " + redirect;
   Result r;
   r.status = RunCommand({"sh", "-c", command}, &r.out);
   r.err = ReadWholeFile(dir + "/stderr.txt");
@@ -102,6 +103,12 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "battlog: cannot write the chart no/such/folder/runs.png: No such file or directory\n");
   EXPECT_NE(r.out.find("old.csv\n"), std::string::npos);
+}
+
+TEST_F(ReportEndToEnd, AReportThatCannotBeWrittenIsAnError) {
+  Result r = Report(t.dir, {"old.csv", "f200.csv"}, ">/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "battlog: cannot write the report: No space left on device\n");
 }
 
 }  // namespace
