@@ -170,7 +170,8 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
     bool lastApart = n > 0 && s.last.tenths != s.points[n - 1].tenths;
     for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
       const ChartPoint &p = k < n ? s.points[k] : s.last;
-      if (p.reading == 0) {  // no reading: the line breaks
+      if (p.reading == 0) {  // no reading: the line breaks, and a tick on the time axis shows where
+        FillRect(r, ChartX(l, p.tenths) - 1, bottom - 1 - ChartFailTick, 3, ChartFailTick, colour);
         drawn = false;
         continue;
       }

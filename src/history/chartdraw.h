@@ -39,4 +39,7 @@ int ChartY(const ChartLayout &l, double reading);
 const int ChartLegendRowHeight = 26;
 const int ChartLegendLeft = 20;
 
+// The height of the tick that marks a failed reading, standing on the time axis.
+const int ChartFailTick = 10;
+
 void DrawChart(const std::vector<ChartSeries> &runs, Raster *r);

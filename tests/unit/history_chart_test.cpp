@@ -90,7 +90,8 @@ struct TwoRuns {
   TwoRuns() {
     runs.resize(2);
     StartSeries(&runs[0], "fresh.csv");
-    for (int m = 0; m <= 360; ++m) AddToSeries(&runs[0], m * 600, uint16_t(880 - m / 2));  // 30 an hour
+    for (int m = 0; m <= 360; ++m)  // 30 an hour; no reading at 2:50 and 2:51
+      AddToSeries(&runs[0], m * 600, m == 170 || m == 171 ? 0 : uint16_t(880 - m / 2));
     StartSeries(&runs[1], "f200.csv");
     for (int m = 0; m <= 120; ++m) AddToSeries(&runs[1], m * 600, m < 60 ? 833 : 721);
   }
@@ -127,6 +128,8 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
       {"F100 line at its end", ChartX(l, 6 * hour), ChartY(l, 700), ChartRunFirst},
       {"F200 line, full", ChartX(l, 0.4 * hour), ChartY(l, 833), uint8_t(ChartRunFirst + 1)},
       {"F200 line, high", ChartX(l, 1.7 * hour), ChartY(l, 721), uint8_t(ChartRunFirst + 1)},
+      {"no reading: a gap", ChartX(l, 170.5 * 600), ChartY(l, 795), uint8_t(ChartBandFirst + 1)},
+      {"no reading: a tick", ChartX(l, 170 * 600), l.plotTop + l.plotHeight - 5, ChartRunFirst},
       {"nothing after the F200 run", ChartX(l, 2.4 * hour), ChartY(l, 721), uint8_t(ChartBandFirst + 1)},
       {"first legend sample", ChartLegendLeft + 10, l.legendTop + 7, ChartRunFirst},
       {"second legend sample", ChartLegendLeft + 10, l.legendTop + ChartLegendRowHeight + 7,
