@@ -1,6 +1,6 @@
 # Unit tests of src/history (battlog): the logger and the report.
 
-# The report: reading the logs, the runs' summaries, the chart and its PNG (decoded with libpng).
+# The report: reading the logs, the runs' summaries and their text.
 battmon_unit_test(history_report_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/history_logread_test.cpp
