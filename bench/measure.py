@@ -63,45 +63,148 @@ def run_callgrind(argv, cwd, dumps, seconds, prefix=()):
     return parts
 
 
-def monitor_counts(bindir, cycles, prefix=(), args=("-debug",)):
-    """Per frame: the seven steps; also start-up, first frame and whole cycles."""
-    dumps = ["--dump-before=DrawScreen*", "--dump-after=SDL_UpperBlit", "--dump-before=SDL_Flip"]
-    parts = run_callgrind(["./battmon"] + list(args), bindir, dumps, 6 + cycles, prefix)
-    frames, between = [], []
-    current = None
-    startup = None
+# ---- from marks to figures ---------------------------------------------------------------------
+# Both counters give the same events: (mark, instructions run before it), in order. Marks:
+# DrawScreen (a frame's start), blit (a blit of the frame has returned), SDL_Flip, SDL_Delay.
+
+def callgrind_events(parts):
+    """Callgrind's dumps hold the instructions since the previous dump: summed, they are events."""
+    events, total = [], 0
     for trigger, n in parts:
-        if "DrawScreen" in trigger:
-            if startup is None:
-                startup = n  # process start to the first frame
-            else:
-                between.append(n)  # flip, wait and reading after the previous frame
-            current = {"steps": [], "tail": 0}
-            frames.append(current)
-        elif current is None:
+        total += n
+        for mark in ("DrawScreen", "SDL_Flip", "SDL_Delay"):
+            if mark in trigger:
+                events.append((mark, total))
+        if "SDL_UpperBlit" in trigger:
+            events.append(("blit", total))
+    return events
+
+
+def monitor_figures(events):
+    """Per frame: the seven steps; also start-up, first frame, whole cycles and one wait sub-step."""
+    draws = [i for i, (mark, _) in enumerate(events) if mark == "DrawScreen"]
+    frames = []
+    for i, nxt in zip(draws, draws[1:]):  # only frames whose cycle ended
+        start = events[i][1]
+        blits = [c for mark, c in events[i + 1:nxt] if mark == "blit"]
+        flips = [c for mark, c in events[i + 1:nxt] if mark == "SDL_Flip"]
+        delays = [c for mark, c in events[i + 1:nxt] if mark == "SDL_Delay"]
+        if len(blits) != 7 or len(flips) != 1:
             continue
-        elif "SDL_UpperBlit" in trigger:
-            current["steps"].append(n)
-        elif "SDL_Flip" in trigger:
-            current["tail"] = n
-    frames = [f for f in frames[: len(between)] if len(f["steps"]) == 7]
-    totals = [sum(f["steps"]) + f["tail"] for f in frames]
+        frames.append({"steps": [b - a for a, b in zip([start] + blits, blits)], "total": flips[0] - start,
+                       "cycle": events[nxt][1] - start, "waits": [b - a for a, b in zip(delays, delays[1:])]})
     steady = frames[1:]
+    waits = [w for f in steady for w in f["waits"]]
     return {
-        "startup": startup,
-        "first_frame": totals[0],
+        "startup": events[draws[0]][1],
+        "first_frame": frames[0]["total"],
         "first_steps": frames[0]["steps"],
-        "steady_frame": statistics.median(totals[1:]),
+        "steady_frame": statistics.median(f["total"] for f in steady),
         "steady_frames": len(steady),
         "steady_steps": [statistics.median(f["steps"][i] for f in steady) for i in range(7)],
-        "cycle": statistics.median(t + b for t, b in zip(totals[1:], between[1:])),
+        "cycle": statistics.median(f["cycle"] for f in steady),
+        "wait_step": statistics.median(waits) if waits else None,
     }
 
 
+def bare_figures(events):
+    flips = [c for mark, c in events if mark == "SDL_Flip"]
+    delays = [b - a for (m1, a), (m2, b) in zip(events, events[1:]) if m1 == m2 == "SDL_Delay"]
+    return {"startup": flips[0], "cycle": statistics.median(b - a for a, b in zip(flips[1:], flips[2:])),
+            "wait_step": statistics.median(delays) if delays else None}
+
+
+DUMPS = ["--dump-before=DrawScreen*", "--dump-after=SDL_UpperBlit", "--dump-before=SDL_Flip",
+         "--dump-before=SDL_Delay"]
+
+
+def monitor_counts(bindir, cycles, prefix=(), args=("-debug",)):
+    parts = run_callgrind(["./battmon"] + list(args), bindir, DUMPS, 6 + cycles, prefix)
+    return monitor_figures(callgrind_events(parts))
+
+
 def bare_counts(bindir, cycles):
-    parts = run_callgrind(["./bench-bare"], bindir, ["--dump-before=SDL_Flip"], 6 + cycles)
-    flips = [n for t, n in parts if "SDL_Flip" in t]
-    return {"startup": flips[0], "cycle": statistics.median(flips[2:])}
+    parts = run_callgrind(["./bench-bare"], bindir, ["--dump-before=SDL_Flip", "--dump-before=SDL_Delay"],
+                          6 + cycles)
+    return bare_figures(callgrind_events(parts))
+
+
+# ---- instruction counts on ARM: qemu-arm with bench/insncount.c --------------------------------
+
+def arm_marks(program, objdump):
+    """Addresses for the plugin in a program linked at a fixed address (not PIE): the entries of
+    DrawScreen, SDL_Flip and SDL_Delay (their PLT stubs when SDL is a shared library), and the
+    instruction after each call of SDL_UpperBlit in the program's own code, where a blit returns."""
+    listing = subprocess.run([objdump, "-d", "--no-show-raw-insn", program], capture_output=True, text=True,
+                             check=True).stdout
+    marks, function = [], ""
+    for line in listing.splitlines():
+        head = re.match(r"([0-9a-f]+) <([^>]+)>:$", line)
+        if head:
+            function = head.group(2)
+            name = function.split("@")[0]
+            if re.fullmatch(r"_Z10DrawScreen\w*", name):
+                marks.append((int(head.group(1), 16), "DrawScreen"))
+            elif name in ("SDL_Flip", "SDL_Delay"):
+                marks.append((int(head.group(1), 16), name))
+            continue
+        call = re.match(r"\s*([0-9a-f]+):\s+bl\s+[0-9a-f]+ <SDL_UpperBlit(@plt)?>", line)
+        if call and not function.startswith("SDL_"):  # SDL's own blits, when linked in, are not steps
+            marks.append((int(call.group(1), 16) + 4, "blit"))  # ARM code: 4-byte instructions
+    found = {name for _, name in marks}
+    missing = {"DrawScreen", "SDL_Flip", "SDL_Delay", "blit"} - found
+    if missing:
+        raise RuntimeError("%s: no %s to mark (a PIE or stripped program?)" % (program, ", ".join(sorted(missing))))
+    return marks
+
+
+def run_qemu(argv, cwd, seconds, arm):
+    """Runs an ARM program under qemu-arm with the counting plugin; its events."""
+    folder = tempfile.mkdtemp(prefix="bench-qemu-")
+    try:
+        with open(os.path.join(folder, "marks"), "w") as f:
+            for address, name in arm_marks(os.path.join(cwd, argv[0]), arm["objdump"]):
+                f.write("%x %s\n" % (address, name))
+        plugin = "%s,marks=%s,out=%s" % (os.path.abspath(arm["plugin"]), os.path.join(folder, "marks"), os.path.join(folder, "out"))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        env.pop("DISPLAY", None)
+        p = subprocess.Popen(["qemu-arm", "-cpu", "arm926", "-L", os.path.abspath(arm["root"]), "-plugin", plugin]
+                             + argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        time.sleep(seconds)
+        p.send_signal(signal.SIGTERM)  # passed on to the program: SDL turns it into a quit request
+        try:
+            p.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+        err = p.stderr.read()
+        if not os.path.exists(os.path.join(folder, "out")):
+            raise RuntimeError("qemu-arm did not run %s: %s" % (argv[0], err.strip()))
+        with open(os.path.join(folder, "out")) as f:
+            events = [(mark, int(n)) for mark, n in (line.split() for line in f)]
+    finally:
+        shutil.rmtree(folder)
+    if not events or events[-1][0] != "end":
+        raise RuntimeError("qemu-arm ended before the plugin wrote its count: " + " ".join(argv))
+    return events
+
+
+def arm_counts(arm, cycles):
+    """The armel Release build, dynamically linked: PC/DEBUG and F100; start-up linked statically."""
+    seconds = 6 + cycles
+    result = {"monitor": monitor_figures(run_qemu(["./battmon", "-debug"], arm["bin"], seconds, arm))}
+    # qemu-arm -L finds /dev/batt in the root before this machine's /dev.
+    batt = os.path.join(arm["root"], "dev", "batt")
+    with open(batt, "wb") as f:
+        f.write(b"".join((700).to_bytes(2, "little") for _ in range(12)))
+    try:
+        result["monitor_f100"] = monitor_figures(run_qemu(["./battmon"], arm["bin"], seconds, arm))
+    finally:
+        os.unlink(batt)
+    if arm.get("static_bin"):
+        events = run_qemu(["./battmon", "-debug"], arm["static_bin"], 8, arm)
+        result["static_startup"] = next(n for mark, n in events if mark == "DrawScreen")
+    return result
 
 
 # ---- a real window under Xvfb: CPU, memory, key press to next frame -----------------------------
