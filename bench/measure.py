@@ -189,6 +189,14 @@ def run_qemu(argv, cwd, seconds, arm):
     return events
 
 
+def arm_libraries(bindir, arm):
+    """How many shared libraries the dynamic loader maps for the program (its own trace mode)."""
+    out = subprocess.run(["qemu-arm", "-cpu", "arm926", "-L", os.path.abspath(arm["root"]), "-E",
+                          "LD_TRACE_LOADED_OBJECTS=1", "./battmon"], cwd=bindir, capture_output=True, text=True,
+                         check=True).stdout
+    return len([line for line in out.splitlines() if line.strip()])
+
+
 def arm_counts(arm, cycles):
     """The armel Release build, dynamically linked: PC/DEBUG and F100; start-up linked statically."""
     seconds = 6 + cycles
@@ -204,6 +212,8 @@ def arm_counts(arm, cycles):
     if arm.get("static_bin"):
         events = run_qemu(["./battmon", "-debug"], arm["static_bin"], 8, arm)
         result["static_startup"] = next(n for mark, n in events if mark == "DrawScreen")
+        result["libraries"] = arm_libraries(arm["bin"], arm)
+        result["static_libraries"] = arm_libraries(arm["static_bin"], arm)
     return result
 
 
@@ -430,7 +440,9 @@ def cmd_report(a):
                 "from the dynamic loader's first instruction to the first `DrawScreen`")
         if arm.get("static_startup"):
             arm_row("&nbsp;&nbsp;the same, linked with `-DBATTMON_STATIC=ON`", arm["static_startup"], None,
-                    "no dynamic loader, no relocations of shared libraries")
+                    "SDL and the libraries that have archives linked in: the dynamic loader maps and "
+                    "relocates %s shared libraries instead of %s (docs/porting.md)"
+                    % (arm.get("static_libraries", "fewer"), arm.get("libraries", "all")))
         arm_row("Instructions per whole cycle (reading, frame, flip, 50 waits)", am["cycle"], m["cycle"],
                 "median from one frame's start to the next: at one cycle a second, at least %.3f %% of the CPU"
                 % (100.0 * am["cycle"] / 200e6))
@@ -506,8 +518,8 @@ def print_summary(after):
 ARM_HEAD = """## On the console's CPU (ARM, counted under qemu-arm)
 
 The same program built for ARMv4T, the console's instruction set, and counted exactly under
-qemu-arm. SDL copies pixels here with plain C, where the x86-64 library uses MMX, so these are the
-closer figures for the console. The time is the count at 200 MHz and one instruction per cycle: a
+qemu-arm. Debian's SDL for ARM has none of the x86 library's MMX paths: it blends pixels in plain
+C, as the console's SDL does, so these are the closer figures for the console. The time is the count at 200 MHz and one instruction per cycle: a
 lower bound, since the ARM920T spends more than one cycle on loads, stores, multiplications and
 taken branches, and waits on every cache miss.
 
