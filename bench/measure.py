@@ -159,7 +159,8 @@ def arm_marks(program, objdump):
 
 
 def run_qemu(argv, cwd, seconds, arm):
-    """Runs an ARM program under qemu-arm with the counting plugin; its events."""
+    """Runs an ARM program under qemu-arm with the counting plugin for SECONDS, or until it ends
+    when None; its events."""
     folder = tempfile.mkdtemp(prefix="bench-qemu-")
     try:
         with open(os.path.join(folder, "marks"), "w") as f:
@@ -170,8 +171,9 @@ def run_qemu(argv, cwd, seconds, arm):
         env.pop("DISPLAY", None)
         p = subprocess.Popen(["qemu-arm", "-cpu", "arm926", "-L", os.path.abspath(arm["root"]), "-plugin", plugin]
                              + argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        time.sleep(seconds)
-        p.send_signal(signal.SIGTERM)  # passed on to the program: SDL turns it into a quit request
+        if seconds is not None:
+            time.sleep(seconds)
+            p.send_signal(signal.SIGTERM)  # passed on to the program: SDL turns it into a quit request
         try:
             p.wait(timeout=60)
         except subprocess.TimeoutExpired:
