@@ -545,10 +545,12 @@ DOC_TAIL = """## How each figure is taken
   and noisy, instruction counts are not. Both programs run in a Release build on SDL's dummy video
   driver, the monitor as `battmon -debug` in its PC/DEBUG mode, where the reading (and so the status
   line) changes every second. Callgrind dumps its counters at the start of `DrawScreen`, after
-  every `SDL_UpperBlit` and at the start of `SDL_Flip`: a frame's seven steps are the stretches
-  from one blit's end to the next (the status and model lines include composing and, when the text
-  changed, rendering the line). A whole cycle runs from the start of one frame to the start of the
-  next: the frame, the flip, the 50 waits and the next reading. The F100 row runs the same program
+  every `SDL_UpperBlit` and at the start of `SDL_Flip` and of `SDL_Delay`: a frame's seven steps
+  are the stretches from one blit's end to the next (the status and model lines include composing
+  and, when the text changed, rendering the line), and they add up to the frame with the short
+  stretch from the last blit to `SDL_Flip`. A whole cycle runs from the start of one frame to the
+  start of the next: the frame, the flip, the 50 waits and the next reading. A wait sub-step runs
+  from one `SDL_Delay` call to the next: the sleep's own call and one look at the event queue. The F100 row runs the same program
   with a fake `/dev/batt` that always reads 700 (`tools/with-devices`), the console's usual case.
 - **ARM instructions** come from qemu-arm 7.2 and `bench/insncount.c`, a plugin of qemu's code
   generator that counts every instruction the emulated CPU runs, exactly (`bench_insncount_test`
@@ -591,9 +593,10 @@ DOC_TAIL = """## How each figure is taken
 ## Running it
 
 `scripts/bench` installs what it needs (`scripts/deps bench`), builds a Release program in
-`build/bench` and the armel one in `build/bench-armel` (the armel root comes from
-`scripts/cross-test sysroot`, a few minutes the first time, kept after), takes every figure in one
-run (about five minutes), writes this file and its chart and prints the main figures.
+`build/bench` and the armel ones in `build/bench-armel-dynamic` and `build/bench-armel-static`
+(the armel root comes from `scripts/cross-test sysroot`, a few minutes the first time, kept
+after), takes every figure in one run (about five minutes), writes this file and its chart and
+prints the main figures.
 """
 
 
