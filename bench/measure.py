@@ -520,10 +520,11 @@ def print_summary(after):
 ARM_HEAD = """## On the console's CPU (ARM, counted under qemu-arm)
 
 The same program built for ARMv4T, the console's instruction set, and counted exactly under
-qemu-arm. Debian's SDL for ARM has none of the x86 library's MMX paths: it blends pixels in plain
-C, as the console's SDL does, so these are the closer figures for the console. The time is the count at 200 MHz and one instruction per cycle: a
-lower bound, since the ARM920T spends more than one cycle on loads, stores, multiplications and
-taken branches, and waits on every cache miss.
+qemu-arm. Debian's SDL for ARM has none of the x86 library's MMX paths and blends pixels in plain
+C, so these are the closer figures for the console. The time is the count at 200 MHz and one
+instruction per cycle: a lower bound, since many instructions take more than one cycle on the
+ARM920T (taken branches, multiple loads and stores, multiplications) and every cache miss waits
+on memory.
 
 """
 
@@ -550,8 +551,9 @@ DOC_TAIL = """## How each figure is taken
   and, when the text changed, rendering the line), and they add up to the frame with the short
   stretch from the last blit to `SDL_Flip`. A whole cycle runs from the start of one frame to the
   start of the next: the frame, the flip, the 50 waits and the next reading. A wait sub-step runs
-  from one `SDL_Delay` call to the next: the sleep's own call and one look at the event queue. The F100 row runs the same program
-  with a fake `/dev/batt` that always reads 700 (`tools/with-devices`), the console's usual case.
+  from one `SDL_Delay` call to the next: the sleep's own call and one look at the event queue. The
+  F100 row runs the same program with a fake `/dev/batt` that always reads 700
+  (`tools/with-devices`), the console's usual case.
 - **ARM instructions** come from qemu-arm 7.2 and `bench/insncount.c`, a plugin of qemu's code
   generator that counts every instruction the emulated CPU runs, exactly (`bench_insncount_test`
   checks it on a small ARM program whose count is known). The program is the armel Release build
