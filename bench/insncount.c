@@ -35,8 +35,8 @@ uint64_t qemu_plugin_insn_vaddr(const struct qemu_plugin_insn *insn);
 
 __attribute__((visibility("default"))) extern int qemu_plugin_version;
 __attribute__((visibility("default"))) int qemu_plugin_version = 1;
-__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id, const void *info, int argc,
-                                                               char **argv);
+__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id, const void *info,
+                                                               int argc, char **argv);
 
 /* ---- the counter ---- */
 enum { MaxMarks = 256, MaxName = 64 };
@@ -64,7 +64,8 @@ static void BlockRuns(unsigned int vcpu, void *instructions) {
 static void MarkReached(unsigned int vcpu, void *data) {
   const struct MarkHit *hit = data;
   (void)vcpu;
-  fprintf(Out, "%s %" PRIu64 "\n", hit->mark->name, __atomic_load_n(&Executed, __ATOMIC_RELAXED) - hit->after);
+  fprintf(Out, "%s %" PRIu64 "\n", hit->mark->name,
+          __atomic_load_n(&Executed, __ATOMIC_RELAXED) - hit->after);
 }
 
 static const struct Mark *FindMark(uint64_t address) {

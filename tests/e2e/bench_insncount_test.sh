@@ -25,7 +25,8 @@ count() {
 }
 
 count "marks=$work/marks,"
-report "the program ran under the plugin (status $?)" $(($? == 0))
+status=$?
+report "the program ran under the plugin (status $status)" $((status == 0))
 report "2005 instructions in all" "$(grep -cx 'end 2005' "$work/counts")"
 report "the first instruction is reached after none" "$(grep -cx '_start 0' "$work/counts")"
 # The first pass enters the loop inside the first block, the other 999 at a block's start.
@@ -39,6 +40,7 @@ report "without marks, the same total and nothing else" \
   "$([ "$(cat "$work/counts")" = "end 2005" ] && echo 1 || echo 0)"
 
 qemu-arm -plugin "$plugin,bogus=1" "$work/loop" >"$work/out" 2>"$work/err"
-report "an unknown argument is refused (status $?)" \
-  "$([ $? -ne 0 ] && grep -q 'unknown argument' "$work/err" && echo 1 || echo 0)"
+status=$?
+report "an unknown argument is refused (status $status)" \
+  "$([ $status -ne 0 ] && grep -q 'unknown argument' "$work/err" && echo 1 || echo 0)"
 summary
