@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.dont_write_bytecode = True  # tests write nothing into the source tree
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import measure  # noqa: E402
 
