@@ -1,10 +1,12 @@
-# BATTMON_STATIC: SDL, SDL_image, SDL_ttf and what they need are linked from their archives where
-# archives exist, and from shared libraries where none does (the sound servers here).
-# The C library stays shared: SDL loads drivers at run time, which a static glibc cannot do safely.
-set(BATTMON_STATIC_EXTRA_MODULES "libpng;libjpeg;libtiff-4;libwebp;freetype2;x11;xext" CACHE STRING
+# BATTMON_STATIC: everything Debian ships as an archive is linked from it: SDL, SDL_image, SDL_ttf,
+# the image, font, X11 and text-mode (caca) libraries they are built on, libstdc++ and libgcc.
+# Shared stay only the sound libraries SDL is linked against, ALSA and PulseAudio, which Debian
+# ships without archives, with what they need (PulseAudio's libpulsecommon and D-Bus), and so the
+# C library: they are built against the shared glibc, and one process holds one C library.
+set(BATTMON_STATIC_EXTRA_MODULES "libpng;libjpeg;libtiff-4;libwebp;freetype2;x11;xext;slang;ncursesw" CACHE STRING
   "pkg-config modules the SDL libraries are built on whose .pc files leave them out (Debian's do)")
-# The C library's parts, and libraries whose .pc files do not name what their archives need.
-set(BATTMON_STATIC_SHARED "c;m;dl;pthread;rt;caca" CACHE STRING "Libraries always linked shared")
+# The C library's parts: linked shared even where glibc's archives exist (see above).
+set(BATTMON_STATIC_SHARED "c;m;dl;pthread;rt" CACHE STRING "Libraries always linked shared")
 
 set(static_modules sdl SDL_image SDL_ttf)
 foreach(module IN LISTS BATTMON_STATIC_EXTRA_MODULES)
@@ -31,4 +33,6 @@ list(APPEND static_link ${SDL_STATIC_STATIC_LDFLAGS_OTHER})
 # Archives name each other in any order; a linker group resolves them in one pass.
 set_property(TARGET PkgConfig::SDL PROPERTY INTERFACE_LINK_LIBRARIES
   "-Wl,--start-group" ${static_link} "-Wl,--end-group")
+# The compiler's own C++ and support libraries, which the shared sound libraries do not need.
+add_link_options(-static-libstdc++ -static-libgcc)
 message(STATUS "Static linking: ${static_link}")
