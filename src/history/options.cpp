@@ -116,7 +116,7 @@ void FormatSeconds(int32_t ms, char *text, int size) {
     snprintf(text, size, "%ld", (long)whole);
     return;
   }
-  char digits[4];
+  char digits[16];
   snprintf(digits, sizeof digits, "%03ld", (long)fraction);
   int n = 3;
   while (digits[n - 1] == '0') --n;
