@@ -41,8 +41,13 @@ bool InstallStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal ends the sleep it falls into
   const int stops[3] = {SIGTERM, SIGINT, SIGHUP};
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction before;
+    // Started under nohup (SIGHUP ignored), as the console's launcher does without setsid: the
+    // hang-up of the session it came from is not a request to stop.
+    if (stops[i] == SIGHUP && sigaction(SIGHUP, NULL, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     if (sigaction(stops[i], &action, NULL) != 0) return false;
+  }
   struct sigaction ignore;
   memset(&ignore, 0, sizeof ignore);
   ignore.sa_handler = SIG_IGN;
