@@ -14,3 +14,7 @@ battmon_unit_test(history_memory_test
     ${CMAKE_CURRENT_LIST_DIR}/history_memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
   LIBS history_logic battery_logic)
+
+# The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
+battmon_unit_test(history_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/history_clock_test.cpp
+  LIBS history_logic battery_core WRAP clock_gettime)
