@@ -64,8 +64,8 @@ int RunLogger(int argc, char **argv) {
     return 0;
   }
   if (WindowReadings(options.WindowMs, options.IntervalMs) > MaxWindowReadings) {
-    fprintf(stderr, "battlog: the window holds more than %ld readings: make it shorter or the interval longer\n",
-            (long)MaxWindowReadings);
+    fprintf(stderr, "battlog: the window holds more than %ld readings: make it shorter or the interval longer\n%s",
+            (long)MaxWindowReadings, LoggerUsage);
     return StatusRefused;
   }
   if (!InstallStopSignals()) {

@@ -239,7 +239,7 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
   EXPECT_GE(none, 6);  // the missing device and the short samples
 }
 
-TEST_F(BattlogRun, AnExistingFileIsRefusedUntouched) {
+TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   WriteFile(dir + "/run.csv", "an earlier run\n");
   std::string err;
   int status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
@@ -248,8 +248,17 @@ TEST_F(BattlogRun, AnExistingFileIsRefusedUntouched) {
             std::string::npos)
       << err;
   EXPECT_EQ(ReadAll(dir + "/run.csv"), "an earlier run\n");
-  status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" --interval 0 2>&1", "sh", dir, BattlogPath()}, &err);
-  EXPECT_EQ(status, 2);
+  // Bad arguments: status 2 and the usage, before any file is made.
+  for (const char *args : {"--interval 0", "--interval 0.01 --window 86400", "--empty", "-x"}) {
+    err.clear();
+    status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" $3 2>&1", "sh", dir, BattlogPath(), args}, &err);
+    EXPECT_EQ(status, 2) << args;
+    EXPECT_EQ(err.rfind("battlog: ", 0), 0u) << err;
+    EXPECT_NE(err.find("Usage: battlog"), std::string::npos) << args << ": " << err;
+  }
+  err.clear();
+  EXPECT_EQ(RunCommand({"ls", dir}, &err), 0);
+  EXPECT_EQ(err, "run.csv\n") << "no log for a refused run";
 }
 
 // Runs script in a private user and mount namespace (unshare -rm), with $1 the run folder and $2
