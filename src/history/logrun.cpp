@@ -18,6 +18,14 @@ void FormatTenths(int64_t ms, char *text, size_t size) {
   snprintf(text, size, "%ld.%d", (long)(tenths / 10), (int)(tenths % 10));
 }
 
+// Ends a formatted comment line with its newline, within the buffer; returns the line's length.
+size_t EndLine(char *line, int length, size_t size) {
+  size_t end = length < 0 ? 0 : (size_t)length < size - 1 ? (size_t)length : size - 2;
+  line[end] = '\n';
+  line[end + 1] = '\0';
+  return end + 1;
+}
+
 // The line goes to the file first: the file is the record, the terminal a copy.
 int Emit(const LogRun &run, const char *text, size_t length) {
   int error = AppendLine(run.Fd, text, length);
@@ -33,13 +41,11 @@ int EmitHeader(const LogRun &run, time_t wall) {
   FormatSeconds(run.Options.IntervalMs, interval, sizeof interval);
   FormatSeconds(run.Options.WindowMs, window, sizeof window);
   FormatUtc(wall, started, sizeof started);
-  int error = 0;
   int length = snprintf(line, sizeof line, "%s\n", LogTitleLine);
-  if (error == 0) error = Emit(run, line, (size_t)length);
+  int error = Emit(run, line, (size_t)length);
   length = snprintf(line, sizeof line - 1, LogSettingsFormat, LogModeNames[run.Mode], interval, window,
                     (unsigned)run.Options.EmptyReading, started);
-  line[length] = '\n';
-  if (error == 0) error = Emit(run, line, (size_t)length + 1);
+  if (error == 0) error = Emit(run, line, EndLine(line, length, sizeof line));
   length = snprintf(line, sizeof line, "%s\n", LogColumnsLine);
   if (error == 0) error = Emit(run, line, (size_t)length);
   return error;
@@ -91,8 +97,7 @@ int LogStop(LogRun &run, int64_t nowMs) {
   char seconds[32], line[LineSize];
   FormatTenths(run.Started ? nowMs - run.StartMs : 0, seconds, sizeof seconds);
   int length = snprintf(line, sizeof line - 1, LogStopFormat, seconds);
-  line[length] = '\n';
-  return Emit(run, line, (size_t)length + 1);
+  return Emit(run, line, EndLine(line, length, sizeof line));
 }
 
 void EndLogRun(LogRun &run) { EndTimeLeft(run.Estimate); }

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -60,18 +60,39 @@ struct Line {
   int level = -1;
 };
 
+// True when text has the shape: '9' stands for one digit, '+' for one or more, the rest for itself.
+bool HasShape(const std::string &text, const std::string &shape) {
+  size_t t = 0;
+  for (char c : shape) {
+    if (c == '9' || c == '+') {
+      if (t >= text.size() || !isdigit((unsigned char)text[t])) return false;
+      ++t;
+      while (c == '+' && t < text.size() && isdigit((unsigned char)text[t])) ++t;
+    } else if (t >= text.size() || text[t++] != c) {
+      return false;
+    }
+  }
+  return t == text.size();
+}
+
+const char *const UtcShape = "9999-99-99T99:99:99Z";
+
 // A reading line as the format has it, or false.
 bool ParseLine(const std::string &text, Line &line) {
-  static const std::regex shape(
-      "(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ),(\\d+\\.\\d),(F100|F200|DEBUG),(\\d+),([0-3]),(\\d+\\.\\d)?");
-  std::smatch m;
-  if (!std::regex_match(text, m, shape)) return false;
-  line.time = m[1];
-  line.seconds = std::stod(m[2]);
-  line.mode = m[3];
-  line.reading = (unsigned)std::stoul(m[4]);
-  line.level = std::stoi(m[5]);
-  line.minutes = m[6];
+  std::vector<std::string> f;
+  std::stringstream in(text);
+  for (std::string field; std::getline(in, field, ',');) f.push_back(field);
+  if (!text.empty() && text.back() == ',') f.push_back("");
+  if (f.size() != 6 || !HasShape(f[0], UtcShape) || !HasShape(f[1], "+.9") ||
+      (f[2] != "F100" && f[2] != "F200" && f[2] != "DEBUG") || !HasShape(f[3], "+") || f[3].size() > 5 ||
+      f[4].size() != 1 || f[4][0] < '0' || f[4][0] > '3' || (!f[5].empty() && !HasShape(f[5], "+.9")))
+    return false;
+  line.time = f[0];
+  line.seconds = std::stod(f[1]);
+  line.mode = f[2];
+  line.reading = (unsigned)std::stoul(f[3]);
+  line.level = f[4][0] - '0';
+  line.minutes = f[5];
   return true;
 }
 
@@ -79,10 +100,11 @@ bool ParseLine(const std::string &text, Line &line) {
 void ExpectHeader(const std::vector<std::string> &lines, const std::string &settings) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line");
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex("# " + settings + ", started \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ")))
-      << lines[1];
+  EXPECT_TRUE(HasShape(lines[1], "# " + settings + ", started " + UtcShape)) << lines[1];
   EXPECT_EQ(lines[2], "time,seconds,mode,reading,level,minutes_left");
 }
+
+bool IsStopLine(const std::string &line) { return HasShape(line, "# stopped after +.9 s"); }
 
 bool HaveUmockdev() { return HaveProgram("umockdev-run"); }
 
@@ -121,7 +143,7 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   std::vector<std::string> lines = Lines(file);
   ExpectHeader(lines, "mode F100, interval 0.05 s, window 2 s, empty at 608");
   ASSERT_GE(lines.size(), 40u) << file;
-  EXPECT_TRUE(std::regex_match(lines.back(), std::regex("# stopped after \\d+\\.\\d s"))) << lines.back();
+  EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
   int withEstimate = 0;
   for (size_t i = 3; i + 1 < lines.size(); ++i) {
     Line l;
@@ -192,7 +214,7 @@ TEST_F(BattlogRun, StopSignalsEndWithTheStopLine) {
     EXPECT_EQ(WaitExit(run), 0) << strsignal(sig);
     std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex("# stopped after 0\\.\\d s"))) << lines.back();
+    EXPECT_TRUE(HasShape(lines.back(), "# stopped after 0.9 s")) << lines.back();
     EXPECT_EQ(Lines(run.log), lines);
   }
 }
