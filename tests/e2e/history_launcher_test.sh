@@ -16,17 +16,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-checks=0
-ok() { checks=$((checks + 1)); echo "ok: $1"; }
-fail() {
-  checks=$((checks + 1)) failures=$((failures + 1))
-  echo "FAILED: $1"
-}
-check() {  # check NAME COMMAND...: passes when the command succeeds
+# shellcheck source=tests/e2e/harness.sh
+. "$root/tests/e2e/harness.sh"
+: >"$work/out"
+: >"$work/err"
+check() {  # check NAME COMMAND...: passes when the command succeeds; a failure shows the launcher's output
   local name=$1
   shift
-  if "$@"; then ok "$name"; else fail "$name"; fi
+  if "$@"; then report "$name" 1; else report "$name" 0; fi
 }
 
 shell=("$(command -v dash)")
@@ -45,7 +42,7 @@ session_of() { awk '{print $6}' "/proc/$1/stat" 2>/dev/null; }
 run_gpe() {
   local dir=$1
   shift
-  (cd "$work" && timeout 20 env "$@" "${shell[@]}" "$dir/battlog.gpe" </dev/null >"$work/gpe-out" 2>&1)
+  (cd "$work" && timeout 20 env "$@" "${shell[@]}" "$dir/battlog.gpe" </dev/null >"$work/out" 2>&1)
 }
 stopped_cleanly() {  # stopped_cleanly FOLDER PID CSV
   # A zombie has no program any more: the test's own process may be the one that should reap it.
@@ -110,5 +107,4 @@ else
   echo "skipped: without setsid (no busybox to build a PATH without it)"
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+summary
