@@ -10,7 +10,8 @@
 
 namespace {
 
-bool Parse(std::vector<std::string> args, LoggerOptions &options, std::string &error) {
+// args stays the caller's: the options point into it.
+bool Parse(std::vector<std::string> &args, LoggerOptions &options, std::string &error) {
   args.insert(args.begin(), "battlog");
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(&a[0]);
@@ -39,7 +40,8 @@ TEST(LoggerOptions, AcceptedWithTheirValues) {
   for (const Good &c : cases) {
     LoggerOptions o;
     std::string error;
-    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    std::vector<std::string> args = c.args;
+    ASSERT_TRUE(Parse(args, o, error)) << error;
     EXPECT_EQ(o.Debug, c.debug);
     EXPECT_EQ(o.IntervalMs, c.intervalMs);
     EXPECT_EQ(o.WindowMs, c.windowMs);
@@ -73,7 +75,8 @@ TEST(LoggerOptions, RefusedWithAMessageNamingTheFault) {
   for (const Bad &c : cases) {
     LoggerOptions o;
     std::string error;
-    EXPECT_FALSE(Parse(c.args, o, error)) << c.message;
+    std::vector<std::string> args = c.args;
+    EXPECT_FALSE(Parse(args, o, error)) << c.message;
     EXPECT_EQ(error, c.message);
   }
 }
