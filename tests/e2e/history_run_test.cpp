@@ -166,6 +166,35 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   EXPECT_GT(withEstimate, 20);
 }
 
+TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
+  if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
+  std::string twelve700 = "700,700,700,700,700,700,700,700,700,700,700,700";
+  const struct {
+    std::vector<std::string> devices, args;
+    const char *mode, *first;  // the settings line's mode, the first reading's columns after the time
+  } cases[] = {
+      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.0,F200,721,1,"},  // the ADC first
+      {{"--batt", twelve700}, {}, "F100", "0.0,F100,700,2,"},
+      {{}, {}, "DEBUG", "0.0,DEBUG,683,2,"},  // glibc's unseeded rand() begins 683
+      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.0,DEBUG,683,2,"},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    std::string name = "mode-" + std::to_string(n++) + ".csv";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--interval", "0.05", "--output", name});
+    MonitorRun run = StartMonitor(dir, args, {}, WithDevices(c.devices));
+    EXPECT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
+    EXPECT_TRUE(WaitForLine(run, "# never", 300) || true);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(run), 0);
+    std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
+    ASSERT_GE(lines.size(), 5u) << name;
+    ExpectHeader(lines, std::string("mode ") + c.mode + ", interval 0.05 s, window 600 s, empty at 608");
+    EXPECT_EQ(lines[3].substr(21), c.first) << lines[3];
+  }
+}
+
 // TODO: once the report is merged, also run `battlog report run.csv` on each cut log and check it
 // reads every complete line (its count of readings equals `complete - 3` below) and names no
 // garbled one.
