@@ -99,4 +99,5 @@ between the F100, F200 and simulated readings. On a PC it opens a
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/install-battlog.cmake)
 include(CPack)

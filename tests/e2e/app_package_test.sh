@@ -85,12 +85,18 @@ expect_file -rw-r--r-- /usr/share/applications/battmon.desktop
 expect_file -rw-r--r-- /usr/share/icons/hicolor/32x32/apps/battmon.png
 expect_file -rw-r--r-- /usr/share/man/man1/battmon.1.gz
 expect_file -rw-r--r-- /usr/share/doc/battmon/copyright
+expect_file -rwxr-xr-x /usr/bin/battlog
+expect_file -rw-r--r-- /usr/share/man/man1/battlog.1.gz
 
 # The manual page and the menu entry as their own tools read them: no warning at all.
 dpkg-deb -x "$deb" "$work/root"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/battmon.1.gz" 2>&1 >/dev/null)
 check "the manual page formats without warnings" test -z "$man_warnings"
 [ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/battlog.1.gz" 2>&1 >/dev/null)
+check "battlog's manual page formats without warnings" test -z "$man_warnings"
+[ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
+check "the battlog command runs" "$work/root/usr/bin/battlog" --help >/dev/null
 check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
 
 lintian --no-cfg --fail-on error "$deb" >"$work/lintian" 2>&1
@@ -162,10 +168,10 @@ show err "$work/err"
 
 # --- The SD-card zip -------------------------------------------------------------------------
 unzip -Z1 "$zip" | sort >"$work/zip-files"
-printf 'battmon/%s\n' "" battmon battmon.gpe battmon.png body.png battery.png frame.png libmono.ttf \
+printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battmon.png body.png battery.png frame.png libmono.ttf \
   libmono-licence.txt | sort >"$work/zip-expected"
 check "the zip holds the folder battmon/ and its files, nothing else" diff "$work/zip-expected" "$work/zip-files"
-for f in battmon battmon.gpe; do
+for f in battmon battmon.gpe battlog battlog.gpe; do
   check "battmon/$f is executable in the zip" test "$(unzip -Z "$zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
 done
 

@@ -15,3 +15,23 @@ if(TARGET PkgConfig::PNG)
       ${CMAKE_CURRENT_LIST_DIR}/history_logs.cpp
     LIBS history_report PkgConfig::PNG)
 endif()
+
+# The logger's parts on real files, its clock and its signals; the device layer is the real one.
+battmon_unit_test(history_logger_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/history_timeleft_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/history_logline_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/history_logfile_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/history_pacing_test.cpp
+  LIBS history_log)
+
+# 100,000 readings in-process over the scripted device layer, in place of the real one.
+battmon_unit_test(history_memory_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/history_memory_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
+  LIBS history_logic battery_logic)
+
+# The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
+battmon_unit_test(history_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/history_clock_test.cpp
+  LIBS history_logic battery_core WRAP clock_gettime)

@@ -1,0 +1,369 @@
+// The built battlog as a black box: a simulated discharge on a rewritten device file, SIGKILL at
+// random moments, a device that goes away, a folder it cannot write and a full disk.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "e2e/harness.h"
+
+namespace {
+
+std::string BattlogPath() { return std::string(BATTMON_STAGE_DIR) + "/battlog"; }
+
+// The harness runs `prefix... monitor args...`: this prefix puts battlog in the monitor's place.
+std::vector<std::string> AsBattlog(std::vector<std::string> prefix = {}) {
+  prefix.insert(prefix.end(), {"/bin/sh", "-c", "program=$1; shift 2; exec \"$program\" \"$@\"", "battlog", BattlogPath()});
+  return prefix;
+}
+
+std::vector<std::string> WithDevices(const std::vector<std::string> &devices) {
+  std::vector<std::string> prefix = {SourcePath("tools/with-devices")};
+  prefix.insert(prefix.end(), devices.begin(), devices.end());
+  prefix.push_back("--");
+  return AsBattlog(prefix);
+}
+
+std::string ReadAll(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The F100 device's bytes for a reading: twelve samples, little-endian.
+std::string BattBytes(unsigned reading, int bytes = 24) {
+  std::string s;
+  for (int i = 0; i < 12; ++i) s += {(char)(reading & 255), (char)(reading >> 8)};
+  return s.substr(0, bytes);
+}
+
+// Replaced whole, so that an open sees the old bytes or the new ones, never half of each.
+void ReplaceFile(const std::string &path, const std::string &bytes) {
+  WriteFile(path + ".new", bytes);
+  rename((path + ".new").c_str(), path.c_str());
+}
+
+struct Line {
+  std::string time, mode, minutes;
+  double seconds = 0;
+  unsigned reading = 0;
+  int level = -1;
+};
+
+// True when text has the shape: '9' stands for one digit, '+' for one or more, the rest for itself.
+bool HasShape(const std::string &text, const std::string &shape) {
+  size_t t = 0;
+  for (char c : shape) {
+    if (c == '9' || c == '+') {
+      if (t >= text.size() || !isdigit((unsigned char)text[t])) return false;
+      ++t;
+      while (c == '+' && t < text.size() && isdigit((unsigned char)text[t])) ++t;
+    } else if (t >= text.size() || text[t++] != c) {
+      return false;
+    }
+  }
+  return t == text.size();
+}
+
+const char *const UtcShape = "9999-99-99T99:99:99Z";
+
+// A reading line as the format has it, or false.
+bool ParseLine(const std::string &text, Line &line) {
+  std::vector<std::string> f;
+  std::stringstream in(text);
+  for (std::string field; std::getline(in, field, ',');) f.push_back(field);
+  if (!text.empty() && text.back() == ',') f.push_back("");
+  if (f.size() != 6 || !HasShape(f[0], UtcShape) || !HasShape(f[1], "+.9") ||
+      (f[2] != "F100" && f[2] != "F200" && f[2] != "DEBUG") || !HasShape(f[3], "+") || f[3].size() > 5 ||
+      f[4].size() != 1 || f[4][0] < '0' || f[4][0] > '3' || (!f[5].empty() && !HasShape(f[5], "+.9")))
+    return false;
+  line.time = f[0];
+  line.seconds = std::stod(f[1]);
+  line.mode = f[2];
+  line.reading = (unsigned)std::stoul(f[3]);
+  line.level = f[4][0] - '0';
+  line.minutes = f[5];
+  return true;
+}
+
+// The header's three lines, for a run of the given mode and settings.
+void ExpectHeader(const std::vector<std::string> &lines, const std::string &settings) {
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line");
+  EXPECT_TRUE(HasShape(lines[1], "# " + settings + ", started " + UtcShape)) << lines[1];
+  EXPECT_EQ(lines[2], "time,seconds,mode,reading,level,minutes_left");
+}
+
+bool IsStopLine(const std::string &line) { return HasShape(line, "# stopped after +.9 s"); }
+
+bool HaveUmockdev() { return HaveProgram("umockdev-run"); }
+
+struct BattlogRun : ::testing::Test {
+  std::string dir;
+  void SetUp() override { dir = MakeRunDir(false); }
+  void TearDown() override { RemoveTree(dir); }
+};
+
+TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
+  if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
+  // The device falls 200 a second from 60000; empty at 608 is then (reading - 608) / 200 s away.
+  const double Rate = 200, Start = 60000;
+  std::string batt = dir + "/batt";
+  ReplaceFile(batt, BattBytes((unsigned)Start));
+  std::atomic<bool> done(false);
+  long long t0 = NowMs();
+  std::thread discharge([&] {
+    while (!done) {
+      ReplaceFile(batt, BattBytes((unsigned)(Start - Rate * (NowMs() - t0) / 1000.0)));
+      usleep(2000);
+    }
+  });
+  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--window", "2", "--output", "run.csv"}, {},
+                                WithDevices({"--batt-file", batt}));
+  bool estimated = WaitForLine(run, "# never", 4500) || true;  // reads for 4.5 s
+  kill(run.pid, SIGTERM);
+  int status = WaitExit(run);
+  done = true;
+  discharge.join();
+  ASSERT_TRUE(estimated);
+  EXPECT_EQ(status, 0) << run.log;
+
+  std::string file = ReadAll(dir + "/run.csv");
+  EXPECT_EQ(file, run.log) << "the terminal's copy differs from the file";
+  std::vector<std::string> lines = Lines(file);
+  ExpectHeader(lines, "mode F100, interval 0.05 s, window 2 s, empty at 608");
+  ASSERT_GE(lines.size(), 40u) << file;
+  EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
+  int withEstimate = 0;
+  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+    Line l;
+    ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
+    EXPECT_EQ(l.mode, "F100");
+    EXPECT_GT(l.reading, Start - Rate * 10);
+    EXPECT_LE(l.reading, Start);
+    EXPECT_EQ(l.level, 0);
+    // Readings spanning half the window (1 s) come at 1.0 s; the sleeps may drift by a tick.
+    if (l.seconds < 0.95) {
+      EXPECT_EQ(l.minutes, "") << lines[i];
+    } else if (l.seconds > 1.05) {
+      ASSERT_NE(l.minutes, "") << lines[i];
+    }
+    if (l.minutes.empty()) continue;
+    ++withEstimate;
+    double truth = (l.reading - 608) / Rate / 60;
+    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1) << lines[i];
+  }
+  EXPECT_GT(withEstimate, 20);
+}
+
+TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
+  if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
+  std::string twelve700 = "700,700,700,700,700,700,700,700,700,700,700,700";
+  const struct {
+    std::vector<std::string> devices, args;
+    const char *mode, *first;  // the settings line's mode, the first reading's columns after the time
+  } cases[] = {
+      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.0,F200,721,1,"},  // the ADC first
+      {{"--batt", twelve700}, {}, "F100", "0.0,F100,700,2,"},
+      {{}, {}, "DEBUG", "0.0,DEBUG,683,2,"},  // glibc's unseeded rand() begins 683
+      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.0,DEBUG,683,2,"},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    std::string name = "mode-" + std::to_string(n++) + ".csv";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--interval", "0.05", "--output", name});
+    MonitorRun run = StartMonitor(dir, args, {}, WithDevices(c.devices));
+    EXPECT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
+    EXPECT_TRUE(WaitForLine(run, "# never", 300) || true);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(run), 0);
+    std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
+    ASSERT_GE(lines.size(), 5u) << name;
+    ExpectHeader(lines, std::string("mode ") + c.mode + ", interval 0.05 s, window 600 s, empty at 608");
+    EXPECT_EQ(lines[3].substr(21), c.first) << lines[3];
+  }
+}
+
+// TODO: once the report is merged, also run `battlog report run.csv` on each cut log and check it
+// reads every complete line (its count of readings equals `complete - 3` below) and names no
+// garbled one.
+TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> moment(0, 400);
+  size_t readings = 0;
+  for (int kill_at = 0; kill_at < 20; ++kill_at) {
+    std::string name = "run-" + std::to_string(kill_at) + ".csv";
+    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.01", "--output", name}, {}, AsBattlog());
+    int ms = moment(random);
+    usleep(ms * 1000);
+    kill(run.pid, SIGKILL);
+    WaitExit(run);
+    SCOPED_TRACE(name + " killed after " + std::to_string(ms) + " ms");
+    std::string file = ReadAll(dir + "/" + name);
+    std::vector<std::string> lines = Lines(file);
+    size_t complete = lines.size() - (file.empty() || file.back() == '\n' ? 0 : 1);
+    // What the terminal saw went to the file first.
+    std::vector<std::string> shown = Lines(run.log);
+    if (!run.log.empty() && run.log.back() != '\n') shown.pop_back();
+    ASSERT_LE(shown.size(), complete);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(lines[i], shown[i]);
+    if (complete >= 3) ExpectHeader(lines, "mode DEBUG, interval 0.01 s, window 600 s, empty at 608");
+    double previous = -1;
+    for (size_t i = 3; i < complete; ++i) {
+      Line l;
+      ASSERT_TRUE(ParseLine(lines[i], l)) << "line " << i + 1 << ": " << lines[i];
+      EXPECT_GE(l.seconds, previous);  // one decimal: readings 10 ms apart share a tenth
+      previous = l.seconds;
+      EXPECT_GE(l.reading, 500u);
+      EXPECT_LT(l.reading, 900u);
+      ++readings;
+    }
+  }
+  EXPECT_GT(readings, 100u) << "the runs logged next to nothing";
+}
+
+TEST_F(BattlogRun, StopSignalsEndWithTheStopLine) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    std::string name = std::string("run-") + strsignal(sig) + ".csv";
+    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.02", "--output", name}, {}, AsBattlog());
+    ASSERT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
+    usleep(100000);
+    kill(run.pid, sig);
+    EXPECT_EQ(WaitExit(run), 0) << strsignal(sig);
+    std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_TRUE(HasShape(lines.back(), "# stopped after 0.9 s")) << lines.back();
+    EXPECT_EQ(Lines(run.log), lines);
+  }
+}
+
+TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
+  if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
+  std::string batt = dir + "/batt";
+  ReplaceFile(batt, BattBytes(700));
+  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--output", "run.csv"}, {},
+                                WithDevices({"--batt-file", batt}));
+  auto waitFor = [&](const std::string &part, int count) {
+    long long end = NowMs() + 10000;
+    while (NowMs() < end) {
+      int n = 0;
+      for (const std::string &l : Lines(run.log)) n += l.find(part) != std::string::npos;
+      if (n >= count) return true;
+      WaitForLine(run, "# never", 50);
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(",F100,700,2,", 3)) << run.log;
+  unlink(batt.c_str());  // the device is gone: it cannot be opened
+  EXPECT_TRUE(waitFor(",F100,0,3,", 3)) << run.log;
+  ReplaceFile(batt, BattBytes(690, 23));  // back, but the last sample comes short
+  usleep(200000);
+  ReplaceFile(batt, BattBytes(690));
+  EXPECT_TRUE(waitFor(",F100,690,2,", 3)) << run.log;
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  std::string file = ReadAll(dir + "/run.csv");
+  EXPECT_EQ(file, run.log);
+  std::vector<std::string> lines = Lines(file);
+  ASSERT_GT(lines.size(), 12u);
+  int none = 0;
+  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+    Line l;
+    ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
+    EXPECT_TRUE(l.reading == 700 || l.reading == 690 || l.reading == 0) << lines[i];
+    if (l.reading == 0) {
+      ++none;
+      EXPECT_EQ(l.minutes, "") << lines[i];
+    }
+  }
+  EXPECT_GE(none, 6);  // the missing device and the short samples
+}
+
+TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
+  WriteFile(dir + "/run.csv", "an earlier run\n");
+  std::string err;
+  int status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(ReadAll(dir + "/run.csv"), "an earlier run\n");
+  // Bad arguments: status 2 and the usage, before any file is made.
+  for (const char *args : {"--interval 0", "--interval 0.01 --window 86400", "--empty", "-x"}) {
+    err.clear();
+    status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" $3 2>&1", "sh", dir, BattlogPath(), args}, &err);
+    EXPECT_EQ(status, 2) << args;
+    EXPECT_EQ(err.rfind("battlog: ", 0), 0u) << err;
+    EXPECT_NE(err.find("Usage: battlog"), std::string::npos) << args << ": " << err;
+  }
+  err.clear();
+  EXPECT_EQ(RunCommand({"ls", dir}, &err), 0);
+  EXPECT_EQ(err, "run.csv\n") << "no log for a refused run";
+}
+
+// Runs script in a private user and mount namespace (unshare -rm), with $1 the run folder and $2
+// battlog; its output and exit status come back. Skips when this machine does not allow it.
+int InNamespace(const std::string &dir, const std::string &script, std::string &out) {
+  if (RunCommand({"unshare", "-rm", "true"}) != 0) return -2;
+  return RunCommand({"unshare", "-rm", "sh", "-c", script, "sh", dir, BattlogPath()}, &out);
+}
+
+TEST_F(BattlogRun, AFolderItCannotWriteIsAClearError) {
+  std::string out;
+  // Read-only for root as well: a bind mount remounted read-only.
+  int status = InNamespace(dir,
+                           "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && cd \"$1\" || exit 99\n"
+                           "\"$2\" -debug --interval 0.01 2>&1; echo \"status $?\"\n"
+                           "\"$2\" -debug --interval 0.01 --output sub/run.csv 2>&1; echo \"status $?\"",
+                           out);
+  if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
+  EXPECT_EQ(out,
+            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: cannot create a battlog-NNN.csv in this folder: Read-only file system\n"
+            "status 1\n"
+            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: cannot create sub/run.csv: No such file or directory\n"
+            "status 1\n");
+}
+
+TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
+  std::string out;
+  // A 16 KiB tmpfs fills after a few hundred lines; the log is copied out before the namespace goes.
+  int status = InNamespace(dir,
+                           "mkdir \"$1/disk\" && mount -t tmpfs -o size=16k tmpfs \"$1/disk\" || exit 99\n"
+                           "\"$2\" -debug --interval 0.01 --output \"$1/disk/run.csv\" >\"$1/out\" 2>\"$1/err\"\n"
+                           "echo $? >\"$1/status\"\n"
+                           "cp \"$1/disk/run.csv\" \"$1/run.csv\"",
+                           out);
+  if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(ReadAll(dir + "/status"), "1\n");
+  EXPECT_EQ(ReadAll(dir + "/err"),
+            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: logging to " + dir + "/disk/run.csv every 0.01 s until SIGTERM, SIGINT or SIGHUP\n"
+            "battlog: cannot write to " + dir + "/disk/run.csv: No space left on device; the lines before this one "
+            "are kept, the run stops\n");
+  std::string file = ReadAll(dir + "/run.csv");
+  EXPECT_EQ(file, ReadAll(dir + "/out")) << "the file holds every line shown, and no more";
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.back(), '\n') << "the file ends on a whole line";
+  std::vector<std::string> lines = Lines(file);
+  EXPECT_GT(lines.size(), 100u);
+  for (size_t i = 3; i < lines.size(); ++i) {
+    Line l;
+    EXPECT_TRUE(ParseLine(lines[i], l)) << lines[i];
+  }
+}
+
+}  // namespace
