@@ -195,9 +195,13 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
   }
 }
 
-// TODO: once the report is merged, also run `battlog report run.csv` on each cut log and check it
-// reads every complete line (its count of readings equals `complete - 3` below) and names no
-// garbled one.
+// What `battlog report` makes of a log: its standard output.
+std::string Report(const std::string &file) {
+  std::string out;
+  RunCommand({BattlogPath(), "report", file}, &out);
+  return out;
+}
+
 TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> moment(0, 400);
@@ -228,6 +232,16 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
       EXPECT_GE(l.reading, 500u);
       EXPECT_LT(l.reading, 900u);
       ++readings;
+    }
+    // The report reads every complete line and names the one cut off, if any, as the power's cut.
+    if (complete > 3) {
+      std::string report = Report(dir + "/" + name);
+      EXPECT_NE(report.find("  readings  " + std::to_string(complete - 3) + ", 0 failed\n"), std::string::npos)
+          << report;
+      std::string skipped = complete == lines.size()
+                                ? "  skipped   nothing\n"
+                                : "  skipped   1 line: line " + std::to_string(complete + 1) + ", cut off";
+      EXPECT_NE(report.find(skipped), std::string::npos) << report;
     }
   }
   EXPECT_GT(readings, 100u) << "the runs logged next to nothing";
