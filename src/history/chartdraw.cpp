@@ -30,14 +30,14 @@ const Rgb Colours[] = {
     {140, 70, 10},   {110, 40, 200},  {0, 0, 120},     {90, 110, 0},
 };
 
-// Steps across, in hours: round numbers of minutes, hours and days.
-const double HourSteps[] = {1.0 / 60, 2.0 / 60, 5.0 / 60, 0.25, 0.5, 1,   2,   3,    6,    12,  24,
+// Steps across, in hours: round numbers of seconds (a fast test run), minutes, hours and days.
+const double HourSteps[] = {1.0 / 3600, 2.0 / 3600, 5.0 / 3600, 10.0 / 3600, 15.0 / 3600, 30.0 / 3600, 1.0 / 60, 2.0 / 60, 5.0 / 60, 0.25, 0.5, 1,   2,   3,    6,    12,  24,
                             48,       96,       168,      336,  720, 1440, 2880, 7200, 14400, 28800};
 const int ReadingSteps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 
 double ChooseHourStep(double hours) {
   for (size_t i = 0; i < sizeof HourSteps / sizeof HourSteps[0]; ++i)
-    if (hours / HourSteps[i] <= 10) return HourSteps[i];
+    if (hours / HourSteps[i] <= (HourSteps[i] < 1.0 / 60 ? 5 : 10)) return HourSteps[i];  // h:mm:ss is wider
   return HourSteps[sizeof HourSteps / sizeof HourSteps[0] - 1];
 }
 
@@ -47,10 +47,13 @@ int ChooseReadingStep(int span) {
   return ReadingSteps[sizeof ReadingSteps / sizeof ReadingSteps[0] - 1];
 }
 
-// A tick across: whole hours plainly, parts of an hour as h:mm.
+// A tick across: whole hours plainly, parts of an hour as h:mm, parts of a minute as h:mm:ss.
 void HourLabel(double hours, double step, char *out, size_t size) {
   if (step >= 1) {
     snprintf(out, size, "%.0f", hours);
+  } else if (step < 1.0 / 60 - 1e-12) {
+    long seconds = static_cast<long>(floor(hours * 3600 + 0.5));
+    snprintf(out, size, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
   } else {
     long minutes = static_cast<long>(floor(hours * 60 + 0.5));
     snprintf(out, size, "%ld:%02ld", minutes / 60, minutes % 60);
@@ -152,7 +155,9 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
     FillRect(r, x, l.plotTop, 1, l.plotHeight, ChartGrid);
     FillRect(r, x, bottom, 1, 6, ChartAxis);
     HourLabel(hours, l.hoursStep, label, sizeof label);
-    DrawText(r, x - TextWidth(label, Scale) / 2, bottom + 10, label, ChartText, Scale);
+    int w = TextWidth(label, Scale);
+    int left = x - w / 2 + w > Width - 4 ? Width - 4 - w : x - w / 2;  // the last label stays whole
+    DrawText(r, left, bottom + 10, label, ChartText, Scale);
   }
   FillRect(r, l.plotLeft - 1, l.plotTop, 2, l.plotHeight + 1, ChartAxis);
   FillRect(r, l.plotLeft - 1, bottom - 1, l.plotWidth + 1, 2, ChartAxis);

@@ -155,6 +155,28 @@ TEST(ChartTest, AGlitchFarOffTheScaleDoesNotFlattenTheRuns) {
   EXPECT_EQ(ChartY(l, 3), l.plotTop + l.plotHeight - 1);
 }
 
+// The time axis fits the longest run with at most ten ticks of a round step (five when the labels
+// carry seconds, which are wider): a fast test run in seconds, a discharge in hours, a week in days.
+TEST(ChartTest, TheTimeAxisHasARoundStepForAnyLength) {
+  struct Case {
+    uint32_t tenths;
+    double step, max;  // in hours
+  } cases[] = {
+      {200, 5.0 / 3600, 20.0 / 3600},  {3, 1.0 / 3600, 1.0 / 3600}, {9000, 2.0 / 60, 16.0 / 60},
+      {3 * 36000 + 600, 0.5, 3.5},     {7 * 24 * 36000, 24, 168},
+  };
+  for (const Case &c : cases) {
+    std::vector<ChartSeries> runs(1);
+    StartSeries(&runs[0], "run.csv");
+    AddToSeries(&runs[0], 0, 800);
+    AddToSeries(&runs[0], c.tenths, 700);
+    ChartLayout l = LayoutChart(runs);
+    SCOPED_TRACE(c.tenths);
+    EXPECT_NEAR(l.hoursStep, c.step, 1e-9);
+    EXPECT_NEAR(l.hoursMax, c.max, 1e-9);
+  }
+}
+
 // However long the log, a run's line keeps a bounded number of points, from its first to its last.
 TEST(ChartTest, ALongRunIsThinnedToBoundedPoints) {
   ChartSeries s;
