@@ -7,15 +7,9 @@
 // --- Pacing (src/app/loop.cpp) ---
 // One reading and one frame per cycle; the wait after the frame is cut into CycleSteps sub-steps
 // of CycleMs / CycleSteps ms, and input is handled before each, so it shows one sub-step later.
-// A test build may choose other values.
-#ifndef BATTMON_CYCLE_MS
-#define BATTMON_CYCLE_MS 1000
-#endif
-#ifndef BATTMON_CYCLE_STEPS
-#define BATTMON_CYCLE_STEPS 50
-#endif
-const uint16_t CycleMs = BATTMON_CYCLE_MS;
-const uint16_t CycleSteps = BATTMON_CYCLE_STEPS;
+// An input that takes effect puts CycleSteps into AppState.Tick, which ends the wait.
+const uint16_t CycleMs = 1000;
+const uint16_t CycleSteps = 50;
 
 // --- Screen (src/app/startup.cpp) ---
 // The console's whole screen; the layout (src/display) is computed from the screen surface's size.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST_F(BatteryEndToEnd, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
     MonitorRun run = StartMonitor(dir, {}, {},
                                   {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
     ASSERT_TRUE(WaitForLine(run, Ready, 20000)) << run.log;
-    usleep((round % 10) * 100000);  // from the first reading to late in a wait
+    usleep(round * 50000);  // each round its own moment, from the first reading to late in a wait
     ASSERT_EQ(kill(-run.pid, SIGINT), 0);
     int status = 0;
     long long end = NowMs() + 20000;

@@ -10,7 +10,7 @@
 
 #include "app/startup.h"
 #include "state/state.h"
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -19,23 +19,23 @@ int Allocations = 0;
 
 }  // namespace
 
-// The build names the two operators' link names for this target's size_t.
-#define BATTMON_JOIN2(a, b) a##b
-#define BATTMON_JOIN(a, b) BATTMON_JOIN2(a, b)
-#define BATTMON_REAL(name) BATTMON_JOIN(__real_, name)
-#define BATTMON_WRAP(name) BATTMON_JOIN(__wrap_, name)
-
-extern "C" {
-void *BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &);
-void *BATTMON_WRAP(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &t) {
+// The nothrow operators new and new[] replaced for this program: BuildLayout's storage comes from
+// them. The storage still comes from the ordinary operators, so delete and delete[] match it.
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
   if (++Allocations == FailAllocation) return nullptr;
-  return BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(n, t);
+  try {
+    return ::operator new(n);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
 }
-void *BATTMON_REAL(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &);
-void *BATTMON_WRAP(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &t) {
+void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
   if (++Allocations == FailAllocation) return nullptr;
-  return BATTMON_REAL(BATTMON_NEW_NOTHROW)(n, t);
-}
+  try {
+    return ::operator new[](n);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
 }
 
 namespace {
