@@ -1,4 +1,4 @@
-// Start-up leaves the pictures ready for the cheap blits: the opaque background in the screen's
+// Start-up runs the picture preparation: the opaque background in the screen's
 // 16-bit format, the meter and the frame cells marked for run-length blits. The frames would look
 // the same without it, only cost more, so this is checked on the state start-up leaves.
 #include <SDL.h>
