@@ -12,7 +12,8 @@
 
 namespace {
 // The settings spell SDL's flags as numbers, so that they need no SDL header: a mismatch fails the build.
-typedef char VideoFlagsMatch[VideoFlags == (SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF) ? 1 : -1];
+typedef char
+    VideoFlagsMatch[VideoFlags == (SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF) ? 1 : -1];
 typedef char InitFlagsMatch[InitFlags == (SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) ? 1 : -1];
 }  // namespace
 

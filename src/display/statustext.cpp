@@ -83,7 +83,8 @@ void DrawStatusText(uint16_t reading) {
   if (reading == 0 && texts.readError)
     strcpy(text, texts.readError);
   else
-    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading, texts.readingSuffix);
+    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading,
+             texts.readingSuffix);
 
   DrawLine(&StatusLine, text, &at, StatusRow());
   strcpy(text, texts.model);

@@ -14,14 +14,14 @@ namespace {
 
 const char *Ready = "Initialization completed succesfully!";
 
-class RunTest : public ::testing::Test {
+class AppRun : public ::testing::Test {
  protected:
   void SetUp() override { dir = MakeRunDir(); }
   void TearDown() override { RemoveTree(dir); }
   std::string dir;
 };
 
-TEST_F(RunTest, HeadlessRunLogsStartUpReadingsAndShutdown) {
+TEST_F(AppRun, HeadlessRunLogsStartUpReadingsAndShutdown) {
   MonitorRun run = StartMonitor(dir);
   ASSERT_TRUE(WaitForLineCount(run, "Random value: 877", 1, 15000)) << run.log;
   kill(run.pid, SIGTERM);
@@ -54,7 +54,7 @@ TEST_F(RunTest, HeadlessRunLogsStartUpReadingsAndShutdown) {
   ExpectShutdownLines(run.log);
 }
 
-TEST_F(RunTest, SignalsEndTheRunWithTheNormalShutdown) {
+TEST_F(AppRun, SignalsEndTheRunWithTheNormalShutdown) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     MonitorRun run = StartMonitor(dir);
@@ -65,7 +65,7 @@ TEST_F(RunTest, SignalsEndTheRunWithTheNormalShutdown) {
   }
 }
 
-TEST_F(RunTest, FailedStartUpExitsWithOneAndNoShutdownLines) {
+TEST_F(AppRun, FailedStartUpExitsWithOneAndNoShutdownLines) {
   struct Case {
     const char *missing;
     std::vector<std::string> env;
@@ -92,7 +92,7 @@ TEST_F(RunTest, FailedStartUpExitsWithOneAndNoShutdownLines) {
   }
 }
 
-TEST_F(RunTest, RealWindowUnderXvfb) {
+TEST_F(AppRun, RealWindowUnderXvfb) {
   if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
     GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
   XServer x = StartXvfb();
@@ -110,7 +110,7 @@ TEST_F(RunTest, RealWindowUnderXvfb) {
 // Started with standard descriptors closed, the monitor still runs in its window and ends on SIGTERM:
 // each closed one holds /dev/null, so no file it opens, the X connection least of all, takes the
 // place of its log or its input.
-TEST_F(RunTest, ClosedStandardDescriptorsUnderXvfb) {
+TEST_F(AppRun, ClosedStandardDescriptorsUnderXvfb) {
   if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
     GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
   XServer x = StartXvfb();

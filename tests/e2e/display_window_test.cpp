@@ -138,8 +138,8 @@ TEST_F(DisplayWindow, ModelLineFollowsRightAndLeftThenCloseButtonQuits) {
 
 TEST_F(DisplayWindow, WindowBearsTheMonitorsNameAndEscapeQuits) {
   std::string name;
-  EXPECT_EQ(RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "getwindowname", std::to_string(window)}, &name),
-            0);
+  EXPECT_EQ(
+      RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "getwindowname", std::to_string(window)}, &name), 0);
   EXPECT_EQ(name, "GP2X Battery Monitor\n");
   ASSERT_TRUE(PressKey(x.name, window, "Escape"));
   ExpectCleanShutdown();

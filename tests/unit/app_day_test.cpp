@@ -47,7 +47,7 @@ void PushKey(SDLKey sym) {
   SDL_PushEvent(&e);
 }
 
-TEST(DayOfFrames, MemoryAndDescriptorsStayFlat) {
+TEST(AppDay, MemoryAndDescriptorsStayFlat) {
   const int Day = 86400;
   const int WarmUp = 2000;
   ASSERT_EQ(chdir(BATTMON_STAGE_DIR), 0);

@@ -63,7 +63,7 @@ std::string Repeat(const std::string &piece, int times) {
   return s;
 }
 
-class PacingTest : public ::testing::Test {
+class AppPacing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The staged folder holds the pictures and the font.
@@ -90,7 +90,7 @@ class PacingTest : public ::testing::Test {
   }
 };
 
-TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
+TEST_F(AppPacing, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
   RunCycle();
   RunCycle();
   std::string wait = Repeat("PD20", 50);
@@ -98,7 +98,7 @@ TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
   EXPECT_EQ(AppState.Tick, 50);
 }
 
-TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
+TEST_F(AppPacing, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
   QueueDuringDelay(10, {KeyDown(SDLK_RIGHT)});
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20");
@@ -110,13 +110,13 @@ TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
   EXPECT_EQ(Trace, "F0" + Repeat("PD20", 50));
 }
 
-TEST_F(PacingTest, AnIneffectiveInputDoesNotShortenTheWait) {
+TEST_F(AppPacing, AnIneffectiveInputDoesNotShortenTheWait) {
   QueueDuringDelay(10, {KeyDown(SDLK_SPACE)});
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20" + Repeat("PD20", 39));
 }
 
-TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
+TEST_F(AppPacing, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
   QueueDuringDelay(50, {KeyDown(SDLK_RIGHT)});
   RunCycle();
   RunCycle();  // still drawn in the old mode, then the change is applied
@@ -125,14 +125,14 @@ TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
   EXPECT_EQ(Trace, "F2" + wait + "F2" + "EPD20" + "F0" + wait);
 }
 
-TEST_F(PacingTest, TwoChangesInOneDrainBothTakeEffect) {
+TEST_F(AppPacing, TwoChangesInOneDrainBothTakeEffect) {
   QueueDuringDelay(3, {KeyDown(SDLK_RIGHT), KeyDown(SDLK_RIGHT)});
   RunCycle();
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 3) + "EEPD20" + "F1" + Repeat("PD20", 50));
 }
 
-TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
+TEST_F(AppPacing, AQuitEndsTheLoopWithoutAnotherFrame) {
   QueueDuringDelay(5, {Quit(), KeyDown(SDLK_LEFT)});
   RunLoop();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 5) + "EEPD20");
@@ -141,7 +141,7 @@ TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
 }
 
 // The wait alone, with step counts other than the program's.
-TEST_F(PacingTest, ZeroStepsSkipTheWaitEntirely) {
+TEST_F(AppPacing, ZeroStepsSkipTheWaitEntirely) {
   SDL_Event quit = Quit();
   SDL_PushEvent(&quit);
   AppState.Tick = 7;
@@ -151,13 +151,13 @@ TEST_F(PacingTest, ZeroStepsSkipTheWaitEntirely) {
   EXPECT_EQ(AppState.Tick, 0);
 }
 
-TEST_F(PacingTest, AStepLengthThatDoesNotDivideTruncates) {
+TEST_F(AppPacing, AStepLengthThatDoesNotDivideTruncates) {
   WaitCycle(3, 1000);
   EXPECT_EQ(Trace, Repeat("PD333", 3));
   EXPECT_EQ(AppState.Tick, 3);
 }
 
-TEST_F(PacingTest, AnInputEndsAShorterWaitToo) {
+TEST_F(AppPacing, AnInputEndsAShorterWaitToo) {
   QueueDuringDelay(1, {KeyDown(SDLK_LEFT)});
   WaitCycle(3, 30);
   EXPECT_EQ(Trace, "PD10EPD10");

@@ -20,12 +20,12 @@
 namespace {
 bool FailVideoMode = false;
 bool FailTtfInit = false;
-std::string Tried;  // the files and steps start-up got to, in order
-int JoystickIndex = -1;                  // the index start-up opened
-std::vector<SDL_Surface *> Loaded;       // what IMG_Load returned
-std::vector<SDL_Surface *> Freed;        // what was given to SDL_FreeSurface
-bool ReportQuit = false;                 // SDL_Quit says so on standard output
-std::vector<TTF_Font *> Closed;          // what was given to TTF_CloseFont
+std::string Tried;                  // the files and steps start-up got to, in order
+int JoystickIndex = -1;             // the index start-up opened
+std::vector<SDL_Surface *> Loaded;  // what IMG_Load returned
+std::vector<SDL_Surface *> Freed;   // what was given to SDL_FreeSurface
+bool ReportQuit = false;            // SDL_Quit says so on standard output
+std::vector<TTF_Font *> Closed;     // what was given to TTF_CloseFont
 }  // namespace
 
 extern "C" {
@@ -122,7 +122,7 @@ ChildRun RunProgram(const std::string &dir) {
   });
 }
 
-class StartupTest : public ::testing::Test {
+class AppStartup : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access("/dev/input/js0", F_OK) == 0) GTEST_SKIP() << "a joystick is attached; the log would differ";
@@ -138,7 +138,7 @@ struct AssetCase {
   const char *tried;
 };
 
-TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
+TEST_F(AppStartup, MissingOrBadAssetsStopWithTheirCode) {
   const std::string pngs = " body.png battery.png frame.png";
   const AssetCase cases[] = {
       {"body.png", "missing", 3, "Unable to load the background bitmap: ", "Couldn't open body.png",
@@ -182,7 +182,7 @@ TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
   }
 }
 
-TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
+TEST_F(AppStartup, FailingLibraryCallsStopWithTheirCode) {
   std::string dir = MakeDir();
   FailVideoMode = true;
   ChildRun video = RunProgram(dir);
@@ -203,7 +203,7 @@ TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
+TEST_F(AppStartup, UnknownVideoDriverIsCodeOne) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -217,7 +217,7 @@ TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
+TEST_F(AppStartup, NoJoystickStillStartsAndFillsTheState) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
@@ -243,7 +243,7 @@ TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, LoadImageKeepsOnlyTheConvertedPicture) {
+TEST_F(AppStartup, LoadImageKeepsOnlyTheConvertedPicture) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
@@ -266,15 +266,16 @@ TEST_F(StartupTest, LoadImageKeepsOnlyTheConvertedPicture) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, SDLQuitRunsAtExitOnceSDLIsUp) {
+TEST_F(AppStartup, SDLQuitRunsAtExitOnceSDLIsUp) {
   std::string dir = MakeDir("body.png");
   struct Case {
     const char *driver;
     std::string out;
   } cases[] = {
       {"dummy", std::string(JoystickLine) + "\nUnable to load the background bitmap: Couldn't open body.png\n"
-                "Error during initialization: Error 3\nSDL_Quit\n"},
-      {"no-such-driver", "Unable to init SDL: No available video device\nError during initialization: Error 1\n"},
+                                            "Error during initialization: Error 3\nSDL_Quit\n"},
+      {"no-such-driver",
+       "Unable to init SDL: No available video device\nError during initialization: Error 1\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.driver);
@@ -293,7 +294,7 @@ TEST_F(StartupTest, SDLQuitRunsAtExitOnceSDLIsUp) {
 }
 
 // Shutdown frees the three pictures in slot order and closes the font, each once; the screen is SDL's.
-TEST_F(StartupTest, ShutdownReleasesThePicturesAndTheFont) {
+TEST_F(AppStartup, ShutdownReleasesThePicturesAndTheFont) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;

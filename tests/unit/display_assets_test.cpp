@@ -113,7 +113,8 @@ TEST(DisplayPictures, LabelsAreReadableAndClearOfTheScreenEdges) {
   }
   for (int y = 22; y < 29; ++y)
     for (int x : {0, 1, frame->w - 2, frame->w - 1})
-      EXPECT_EQ(RgbaAt(frame, x, y).unused, 0) << "frame.png has a caption pixel at (" << x << ", " << y << ")";
+      EXPECT_EQ(RgbaAt(frame, x, y).unused, 0)
+          << "frame.png has a caption pixel at (" << x << ", " << y << ")";
   SDL_FreeSurface(body);
   SDL_FreeSurface(frame);
 }

@@ -123,7 +123,8 @@ class DisplayPreparation : public DisplayScene {
       AppState.Mode = s.mode;
       DrawScreen(s.reading);
       DrawPlain(s.mode, s.reading);
-      EXPECT_EQ(FirstDifference(), "") << "frame " << i << ", mode " << int(s.mode) << ", reading " << s.reading;
+      EXPECT_EQ(FirstDifference(), "")
+          << "frame " << i << ", mode " << int(s.mode) << ", reading " << s.reading;
       EXPECT_EQ(AppState.BattPos->y, plainBattPos.y);
       EXPECT_EQ(AppState.BattPos->h, plainBattPos.h);
     }
@@ -158,14 +159,15 @@ class DisplayPreparation : public DisplayScene {
 
 // Every mode at every level, both error texts, a mode change there and back, a reading that stays
 // and one that changes, and a mode outside the table.
-const Step Frames[] = {
-    {ModeF100, 900}, {ModeF100, 721}, {ModeF100, 650}, {ModeF100, 500}, {ModeF100, 0},
-    {ModeF200, 900}, {ModeF200, 721}, {ModeF200, 650}, {ModeF200, 500}, {ModeF200, 0},
-    {ModeDebug, 900}, {ModeDebug, 721}, {ModeDebug, 650}, {ModeDebug, 500}, {ModeDebug, 0},
-    {ModeF100, 0}, {ModeF100, 0},                      // the error text stays
-    {ModeF100, 700}, {ModeF200, 700}, {ModeF100, 700},  // there and back, same reading
-    {ModeDebug, 700}, {ModeF100, 700},                 // same status text in another mode
-    {ModeF100, 700}, {ModeF100, 701}, {ModeF100, 701}, {3, 701}, {ModeF100, 701},
+const Step Frames[] =
+    {
+        {ModeF100, 900},  {ModeF100, 721},  {ModeF100, 650},  {ModeF100, 500},  {ModeF100, 0},
+        {ModeF200, 900},  {ModeF200, 721},  {ModeF200, 650},  {ModeF200, 500},  {ModeF200, 0},
+        {ModeDebug, 900}, {ModeDebug, 721}, {ModeDebug, 650}, {ModeDebug, 500}, {ModeDebug, 0},
+        {ModeF100, 0},    {ModeF100, 0},                      // the error text stays
+        {ModeF100, 700},  {ModeF200, 700},  {ModeF100, 700},  // there and back, same reading
+        {ModeDebug, 700}, {ModeF100, 700},                    // same status text in another mode
+        {ModeF100, 700},  {ModeF100, 701},  {ModeF100, 701},  {3, 701},         {ModeF100, 701},
 };
 
 TEST_F(DisplayPreparation, PicturesArePreparedForTheCheaperBlits) {
@@ -238,9 +240,10 @@ TEST_F(DisplayPreparation, PicturesOrScreensThatCannotBeJudgedKeepThePlainBlit) 
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    SDL_Surface *pic = c.pictureBpp == 32
-                           ? SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 32, 0xff0000, 0xff00, 0xff, c.alphaMask)
-                           : SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 16, 0xf800, 0x7e0, 0x1f, 0);
+    SDL_Surface *pic =
+        c.pictureBpp == 32
+            ? SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 32, 0xff0000, 0xff00, 0xff, c.alphaMask)
+            : SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 16, 0xf800, 0x7e0, 0x1f, 0);
     SDL_Surface *screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, c.screenBpp, 0, 0, 0, 0);
     ASSERT_TRUE(pic && screen) << SDL_GetError();
     SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 10, 20, 30, 255));
@@ -275,7 +278,8 @@ TEST_F(DisplayPreparation, MeterClippedAtTheTopGivesTheSameFrames) {
   } cases[] = {{1000, -16}, {880, -1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " rows");
-    SDL_Surface *tall = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, c.rows, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
+    SDL_Surface *tall =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 64, c.rows, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
     ASSERT_NE(tall, nullptr);
     SDL_FillRect(tall, nullptr, SDL_MapRGBA(tall->format, 200, 40, 40, 255));
     SDL_FreeSurface(alphaBattery);
