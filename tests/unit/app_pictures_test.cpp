@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(AppPictures, StartUpPreparesThePicturesForTheCheapBlits) {
+TEST(AppPictures, StartUpRunsThePicturePreparation) {
   const std::string dir = MakeRunDir();
   std::string out;
   int status = RunInChild(

@@ -170,7 +170,7 @@ const Step Frames[] =
         {ModeF100, 700},  {ModeF100, 701},  {ModeF100, 701},  {3, 701},         {ModeF100, 701},
 };
 
-TEST_F(DisplayPreparation, PicturesArePreparedForTheCheaperBlits) {
+TEST_F(DisplayPreparation, PreparationKeepsTheBackgroundAndMarksTheMeterAndCells) {
   EXPECT_EQ(slots[SlotBody]->format->BitsPerPixel, 16);
   EXPECT_EQ(slots[SlotBody]->flags & SDL_SRCALPHA, 0u) << "a plain copy, not a blend";
   EXPECT_NE(slots[SlotBody], loadedBody);
