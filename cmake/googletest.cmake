@@ -1,6 +1,5 @@
 # GoogleTest built from Debian's sources (libgtest-dev ships them), for a target that has no
 # GoogleTest libraries of its own, as a cross build without a target root.
-set(BATTMON_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built when no GoogleTest is found")
 if(NOT EXISTS ${BATTMON_GTEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest not found, nor its sources in ${BATTMON_GTEST_SOURCE}")
 endif()

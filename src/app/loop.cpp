@@ -5,14 +5,14 @@
 #include "display/screen.h"
 #include "state/state.h"
 
-void WaitCycle() {
+void WaitCycle(uint16_t steps, uint16_t ms) {
   AppState.Tick = 0;
-  uint16_t steps = CycleSteps;  // not a constant expression: a build with no steps must still compile
   if (steps == 0) return;
-  // An input that ends the wait sets Tick to CycleSteps (HandleEvents): one bound for both.
+  // An input that ends the wait sets Tick to CycleSteps (HandleEvents), which ends any wait of
+  // no more steps than that.
   do {
     HandleEvents(&AppState.Event);
-    SDL_Delay(CycleMs / steps);
+    SDL_Delay(ms / steps);
     ++AppState.Tick;
   } while (steps > AppState.Tick);
 }
@@ -21,7 +21,7 @@ void RunCycle() {
   uint16_t reading = ReadBattery(AppState.Mode);
   DrawScreen(reading);
   SDL_Flip(AppState.Surfaces[SlotScreen]);
-  WaitCycle();
+  WaitCycle(CycleSteps, CycleMs);
 }
 
 void RunLoop() {

@@ -1,6 +1,6 @@
 #include "app/monitor.h"
 
-#include <cstdio>
+#include <stdio.h>
 
 #include "app/loop.h"
 #include "app/shutdown.h"
@@ -17,6 +17,7 @@ int RunMonitor(int argc, char **argv) {
     printf("Error during initialization: Error %u\n", (unsigned)code);
     return 1;
   }
+  // "succesfully": the program's exact output, which scripts and tests wait for; not to be corrected.
   puts("Initialization completed succesfully!");
   RunLoop();
   Shutdown();

@@ -2,19 +2,18 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "state/state.h"
 #include "battery/startmode.h"
-#include "display/background.h"
 #include "display/layout.h"
-#include "display/runlength.h"
+#include "display/preparation.h"
 
 namespace {
 // The settings spell SDL's flags as numbers, so that they need no SDL header: a mismatch fails the build.
-typedef char VideoFlagsMatch[VideoFlags == (SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF) ? 1 : -1];
+typedef char
+    VideoFlagsMatch[VideoFlags == (SDL_HWSURFACE | SDL_HWACCEL | SDL_SRCALPHA | SDL_DOUBLEBUF) ? 1 : -1];
 typedef char InitFlagsMatch[InitFlags == (SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) ? 1 : -1];
 }  // namespace
 
@@ -49,8 +48,6 @@ int Init(const int &argc, char **argv) {
     printf("Unable to load the background bitmap: %s\n", SDL_GetError());
     return 3;
   }
-  // Drawn every frame: an opaque background is then a plain copy instead of a blend.
-  AppState.Surfaces[SlotBody] = KeepOpaqueAsScreenFormat(AppState.Surfaces[SlotBody]);
   AppState.Surfaces[SlotBattery] = LoadImage(BatteryFile);
   if (!AppState.Surfaces[SlotBattery]) {
     printf("Unable to load the battery meter bitmap: %s\n", SDL_GetError());
@@ -58,12 +55,11 @@ int Init(const int &argc, char **argv) {
   }
   AppState.Surfaces[SlotFrame] = LoadImage(FrameFile);
   if (!AppState.Surfaces[SlotFrame]) {
+    // "buttom's": the program's exact output, which scripts and tests match; not to be corrected.
     printf("Unable to load the LR buttom's frame bitmap: %s\n", SDL_GetError());
     return 5;
   }
-  // The meter and the frame cells are mostly clear or opaque: runs of those blit far cheaper.
-  UseRunLengthWhereAlike(AppState.Surfaces[SlotBattery], AppState.Surfaces[SlotScreen]);
-  UseRunLengthWhereAlike(AppState.Surfaces[SlotFrame], AppState.Surfaces[SlotScreen]);
+  PreparePictures();
   if (TTF_Init() < 0) {
     printf("Error initializing SDL_ttf: %s\n", SDL_GetError());
     return 6;

@@ -1,6 +1,7 @@
 #include "display/layout.h"
 
-#include <cstdio>
+#include <stdio.h>
+
 #include <new>
 
 #include "state/state.h"
@@ -9,7 +10,7 @@
 namespace {
 
 void LogRect(const char *table, int i, const SDL_Rect &r) {
-  std::printf("%s[%i] - x=%i y=%i w=%i h=%i\n", table, i, r.x, r.y, r.w, r.h);
+  printf("%s[%i] - x=%i y=%i w=%i h=%i\n", table, i, r.x, r.y, r.w, r.h);
 }
 
 // Every value lands in a 16-bit field: its low 16 bits, x and y signed, w and h unsigned.
@@ -31,9 +32,11 @@ int BuildLayout() {
   const int bh = AppState.Surfaces[SlotBattery]->h;
   const int fw = AppState.Surfaces[SlotFrame]->w;
 
+  // "coodinates" in the four messages below is the program's exact output, which tests and users
+  // match: not to be corrected.
   AppState.BattLvs = new (std::nothrow) SDL_Rect[4];
   if (!AppState.BattLvs) {
-    std::puts("Unable to allocate the battery meter's coodinates. BattLvs still points to NULL");
+    puts("Unable to allocate the battery meter's coodinates. BattLvs still points to NULL");
     return 8;
   }
   for (int i = 0; i < 4; ++i) {
@@ -43,7 +46,7 @@ int BuildLayout() {
 
   AppState.BattPos = new (std::nothrow) SDL_Rect;
   if (!AppState.BattPos) {
-    std::puts("Unable to allocate the battery meter's position coodinates. BattPos still points to NULL");
+    puts("Unable to allocate the battery meter's position coodinates. BattPos still points to NULL");
     return 9;
   }
   *AppState.BattPos = Rect(sw / 2 - bw / 2, MeterY(sh, bh, FontSize), 0, 0);
@@ -51,7 +54,7 @@ int BuildLayout() {
 
   AppState.LRParts = new (std::nothrow) SDL_Rect[3];
   if (!AppState.LRParts) {
-    std::puts("Unable to allocate the LR frame's coodinates. LRParts still points to NULL");
+    puts("Unable to allocate the LR frame's coodinates. LRParts still points to NULL");
     return 10;
   }
   AppState.LRParts[0] = Rect(0, 0, fw / 2, LRCellH);
@@ -61,7 +64,7 @@ int BuildLayout() {
 
   AppState.LRPos = new (std::nothrow) SDL_Rect[3];
   if (!AppState.LRPos) {
-    std::puts("Unable to allocate the LR frame's position coodinates. LRPos still points to NULL");
+    puts("Unable to allocate the LR frame's position coodinates. LRPos still points to NULL");
     return 11;
   }
   AppState.LRPos[0] = Rect(0, 0, 0, 0);

@@ -21,9 +21,9 @@ struct KeptLine {
 KeptLine StatusLine;
 KeptLine ModelLine;
 
-// The rows are worked out in floating point: the model line's once at load, the status line's
-// again only when the meter's bottom moves.
-int32_t StatusBandBottom;
+// The rows are worked out in floating point, so once: the model line's at load, the status line's
+// at the first frame, from the meter's row after its first blit, which is where the meter stays
+// (a blit clipped at the top moves it to row 0 only that once).
 int32_t StatusY;
 bool StatusYKnown;
 const int32_t ModelY = ModelLineY(FontSize);
@@ -49,10 +49,9 @@ void DrawLine(KeptLine *line, const char *text, SDL_Rect *at, int32_t y) {
   SDL_BlitSurface(line->surface, NULL, AppState.Surfaces[SlotScreen], at);
 }
 
-int32_t StatusRow(int32_t bandBottom) {
-  if (!StatusYKnown || bandBottom != StatusBandBottom) {
-    StatusY = StatusLineY(bandBottom, FontSize);
-    StatusBandBottom = bandBottom;
+int32_t StatusRow() {
+  if (!StatusYKnown) {
+    StatusY = StatusLineY(AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4, FontSize);
     StatusYKnown = true;
   }
   return StatusY;
@@ -65,6 +64,7 @@ struct ModeTexts {
   const char *readError;  // null: simulated readings have no device to fail, so 0 is shown like any other
   const char *model;
 };
+// " Aprox." is the program's exact output, which users and tests match: not to be corrected.
 const ModeTexts TextsByMode[] = {
     {"", "Error reading \"/dev/batt\"", "GP2X F100"},
     {" Aprox.", "Error reading \"/dev/mmsp2adc\"", "GP2X F200"},
@@ -83,10 +83,10 @@ void DrawStatusText(uint16_t reading) {
   if (reading == 0 && texts.readError)
     strcpy(text, texts.readError);
   else
-    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading, texts.readingSuffix);
+    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading,
+             texts.readingSuffix);
 
-  const int32_t bandBottom = AppState.BattPos->y + AppState.Surfaces[SlotBattery]->h / 4;
-  DrawLine(&StatusLine, text, &at, StatusRow(bandBottom));
+  DrawLine(&StatusLine, text, &at, StatusRow());
   strcpy(text, texts.model);
   DrawLine(&ModelLine, text, &at, ModelY);
 }

@@ -1,6 +1,6 @@
 #include "util/cursor.h"
 
-#include <cstdio>
+#include <stdio.h>
 
 void MoveCursorToColumn(int32_t column) {
   char sequence[32];

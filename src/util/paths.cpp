@@ -1,7 +1,8 @@
 #include "util/paths.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <stdlib.h>
+#include <string.h>
+
 #include <new>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "util/text.h"
 
-#include <cstdlib>
+#include <stdlib.h>
+
 #include <new>
 
 #include "util/charsets.h"

@@ -1,5 +1,5 @@
 # End-to-end tests of the built program: start-up, pacing in real time, signals, shutdown.
-battmon_e2e_test(app_run_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp)
+battmon_test(app_run_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp)
 # scripts/run on this build as it is (no packages, no build of its own), once, from the plain build.
 if(NOT BATTMON_SANITIZE)
   add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh ${CMAKE_BINARY_DIR})

@@ -9,14 +9,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: app_package_test.sh BUILD-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
+# shellcheck source=../support/harness.sh
+. "$root/tests/support/harness.sh"
 
-ok() { checks=$((checks + 1)); echo "ok: $1"; }
-fail() {
-  checks=$((checks + 1)) failures=$((failures + 1))
-  echo "FAILED: $1"
-}
+ok() { report "$1" 1; }
+fail() { report "$1" 0; }
 check() {  # check NAME COMMAND...: passes when the command succeeds
   local name=$1
   shift
@@ -122,17 +119,14 @@ check "battmon without a display says so on standard error" test "$(cat "$work/e
 # A real display (Xvfb): the command opens its window there.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 320x240x16 >/dev/null 2>&1 &
+  # -noreset: otherwise Xvfb resets when its last client leaves, and refuses connections meanwhile.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 320x240x16 >/dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  # Xvfb here at times refuses a connection: one more try when SDL could not start.
   while_running=(env DISPLAY=":$(cat "$work/display")" xdotool search --pid)
-  for _ in 1 2; do
-    start_and_stop "$work/out" "$work/err" env -u SDL_VIDEODRIVER DISPLAY=":$(cat "$work/display")" \
-      "$work/root/usr/bin/battmon"
-    grep -q "^Unable to init SDL" "$work/out" || break
-  done
+  start_and_stop "$work/out" "$work/err" env -u SDL_VIDEODRIVER DISPLAY=":$(cat "$work/display")" \
+    "$work/root/usr/bin/battmon"
   while_running=()
   check "battmon with a display runs there" ran_cleanly "$work/out" "$work/err"
   check "... in a window of its own" grep -qE '^[0-9]+$' "$work/while-running"
@@ -211,5 +205,4 @@ else
   echo "skipped: the return to the menu (no unprivileged overlay mounts here)"
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+summary

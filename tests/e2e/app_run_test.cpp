@@ -6,20 +6,22 @@
 
 #include <cstring>
 
-#include "e2e/harness.h"
+#include "support/descriptors.h"
+#include "support/harness.h"
+#include "support/xserver.h"
 
 namespace {
 
 const char *Ready = "Initialization completed succesfully!";
 
-class RunTest : public ::testing::Test {
+class AppRun : public ::testing::Test {
  protected:
   void SetUp() override { dir = MakeRunDir(); }
   void TearDown() override { RemoveTree(dir); }
   std::string dir;
 };
 
-TEST_F(RunTest, HeadlessRunLogsStartUpReadingsAndShutdown) {
+TEST_F(AppRun, HeadlessRunLogsStartUpReadingsAndShutdown) {
   MonitorRun run = StartMonitor(dir);
   ASSERT_TRUE(WaitForLineCount(run, "Random value: 877", 1, 15000)) << run.log;
   kill(run.pid, SIGTERM);
@@ -52,7 +54,7 @@ TEST_F(RunTest, HeadlessRunLogsStartUpReadingsAndShutdown) {
   ExpectShutdownLines(run.log);
 }
 
-TEST_F(RunTest, SignalsEndTheRunWithTheNormalShutdown) {
+TEST_F(AppRun, SignalsEndTheRunWithTheNormalShutdown) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     MonitorRun run = StartMonitor(dir);
@@ -63,7 +65,7 @@ TEST_F(RunTest, SignalsEndTheRunWithTheNormalShutdown) {
   }
 }
 
-TEST_F(RunTest, FailedStartUpExitsWithOneAndNoShutdownLines) {
+TEST_F(AppRun, FailedStartUpExitsWithOneAndNoShutdownLines) {
   struct Case {
     const char *missing;
     std::vector<std::string> env;
@@ -90,18 +92,15 @@ TEST_F(RunTest, FailedStartUpExitsWithOneAndNoShutdownLines) {
   }
 }
 
-TEST_F(RunTest, RealWindowUnderXvfb) {
-  if (!HaveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/deps test installs it)";
+TEST_F(AppRun, RealWindowUnderXvfb) {
+  if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+    GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
   XServer x = StartXvfb();
   ASSERT_GT(x.display, -1) << "Xvfb did not start";
-  MonitorRun run = StartMonitor(dir, {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name});
+  MonitorRun run;
+  EXPECT_NE(StartMonitorInWindow(run, x, dir), 0u) << "the monitor's window is on the X server";
   EXPECT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
   EXPECT_TRUE(WaitForLine(run, "Random value: 586", 15000)) << run.log;
-  std::string windows;
-  EXPECT_EQ(RunCommand({"sh", "-c", "DISPLAY=" + x.name + " xdotool search --pid " + std::to_string(run.pid)},
-                       &windows),
-            0);
-  EXPECT_FALSE(windows.empty()) << "the monitor's window is on the X server";
   kill(run.pid, SIGTERM);
   EXPECT_EQ(WaitExit(run), 0);
   ExpectShutdownLines(run.log);
@@ -109,31 +108,30 @@ TEST_F(RunTest, RealWindowUnderXvfb) {
 }
 
 // Started with standard descriptors closed, the monitor still runs in its window and ends on SIGTERM:
-// no file it opens, the X connection least of all, takes the place of its log.
-TEST_F(RunTest, ClosedStandardDescriptorsUnderXvfb) {
+// each closed one holds /dev/null, so no file it opens, the X connection least of all, takes the
+// place of its log or its input.
+TEST_F(AppRun, ClosedStandardDescriptorsUnderXvfb) {
   if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
     GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
   XServer x = StartXvfb();
   ASSERT_GT(x.display, -1) << "Xvfb did not start";
-  for (const char *redirect : {">&-", "<&- >&- 2>&-"}) {
-    SCOPED_TRACE(redirect);
+  struct Case {
+    const char *redirect;
+    std::vector<int> closed;
+  } cases[] = {{">&-", {1}}, {"2>&-", {2}}, {"<&- >&- 2>&-", {0, 1, 2}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.redirect);
     MonitorRun run;
-    std::string windows;
-    // Xvfb here at times refuses a connection: the monitor then ends at once, and is started again.
-    for (int attempt = 0; attempt < 3 && windows.empty(); ++attempt) {
-      if (attempt > 0) WaitExit(run, 100);
-      run = StartMonitor(dir, {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name},
-                         {"/bin/sh", "-c", std::string("exec \"$0\" ") + redirect});
-      for (int waited = 0; waited < 8000 && windows.empty(); waited += 200) {
-        RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "search", "--pid", std::to_string(run.pid)}, &windows);
-        if (windows.empty()) usleep(200000);
-      }
-    }
-    ASSERT_FALSE(windows.empty()) << "the monitor's window is on the X server";
+    unsigned long window = StartMonitorInWindow(run, x, dir, {}, {},
+                                                {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.redirect});
+    ASSERT_NE(window, 0u) << "the monitor's window is on the X server";
     usleep(1500000);  // a few cycles, each with its log lines
+    for (int fd : c.closed) EXPECT_EQ(DescriptorTarget(run.pid, fd), "/dev/null") << "descriptor " << fd;
     kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run), 0) << "ended on SIGTERM with its normal status";
-    EXPECT_EQ(run.log, "") << "nothing reaches the closed standard output";
+    if (c.closed.size() > 1 || c.closed[0] == 1) {
+      EXPECT_EQ(run.log, "") << "nothing reaches the closed standard output";
+    }
   }
   StopXvfb(x);
 }

@@ -6,8 +6,8 @@
 set -u
 set -m  # background jobs keep SIGINT, as the foreground job of a terminal does
 root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=harness.sh
-. "$root/tests/e2e/harness.sh"
+# shellcheck source=../support/harness.sh
+. "$root/tests/support/harness.sh"
 build=${1:?usage: app_script_test.sh BUILD-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

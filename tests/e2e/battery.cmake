@@ -1,6 +1,6 @@
 # End-to-end tests of the built program: battery.
 # The monitor on fake device files through tools/with-devices (umockdev).
-battmon_e2e_test(battery_run_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battery_run_test.cpp)
+battmon_test(battery_run_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/battery_run_test.cpp)
 # docs/devices.md's examples as printed, on this build (from the plain build only: they run the
 # monitor without the sanitizers' options).
 if(NOT BATTMON_SANITIZE)

@@ -6,8 +6,8 @@
 set -u
 set -m  # each example in a process group of its own, with SIGINT as a terminal gives it
 root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=harness.sh
-. "$root/tests/e2e/harness.sh"
+# shellcheck source=../support/harness.sh
+. "$root/tests/support/harness.sh"
 build=${1:?usage: battery_docs_test.sh BUILD-DIR}
 command -v umockdev-run >/dev/null || { echo "umockdev-run is not installed: skipped"; exit 0; }
 work=$(mktemp -d)

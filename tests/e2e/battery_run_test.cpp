@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string Join(const std::vector<std::string> &values) {
 
 std::vector<std::string> Times(int n, const std::string &value) { return std::vector<std::string>(n, value); }
 
-class BatteryEndToEnd : public testing::Test {
+class BatteryRun : public testing::Test {
  protected:
   std::string dir;
   void SetUp() override {
@@ -70,7 +70,7 @@ std::vector<std::string> Head(const std::vector<std::string> &lines, size_t n) {
 
 // The probe's choice and the first readings of each mode: once `line` has been logged `count`
 // times, the log after the layout tables begins with `head` (is exactly `head`, where `whole`).
-TEST_F(BatteryEndToEnd, EachModeLogsItsChoiceAndReadings) {
+TEST_F(BatteryRun, EachModeLogsItsChoiceAndReadings) {
   std::vector<std::string> f100Samples = Times(11, "700");
   f100Samples.push_back("711");
   const struct {
@@ -81,18 +81,41 @@ TEST_F(BatteryEndToEnd, EachModeLogsItsChoiceAndReadings) {
     std::vector<std::string> head;
     bool whole;
   } cases[] = {
-      {"F100 averages the samples every cycle", {"--batt", Join(f100Samples)}, {}, "Value from /dev/batt: 700", 2,
-       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 700", "Value from /dev/batt: 700"}, false},
-      {"F200 re-reads records above three", {"--adc", "7,5,2"}, {}, "Value from /dev/mmsp2adc: 2", 2,
-       {AdcFound, "Using F200 mode", Ready, "Value from /dev/mmsp2adc: 2", "Value from /dev/mmsp2adc: 2"}, false},
-      {"an ADC node that cannot be opened counts as absent", {"--adc-locked", "--batt", Join(Times(12, "650"))}, {},
-       "Value from /dev/batt: 650", 1,
-       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 650"}, false},
-      {"neither device: simulated from the unseeded generator", {}, {}, "Random value: 877", 1,
+      {"F100 averages the samples every cycle",
+       {"--batt", Join(f100Samples)},
+       {},
+       "Value from /dev/batt: 700",
+       2,
+       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 700",
+        "Value from /dev/batt: 700"},
+       false},
+      {"F200 re-reads records above three",
+       {"--adc", "7,5,2"},
+       {},
+       "Value from /dev/mmsp2adc: 2",
+       2,
+       {AdcFound, "Using F200 mode", Ready, "Value from /dev/mmsp2adc: 2", "Value from /dev/mmsp2adc: 2"},
+       false},
+      {"an ADC node that cannot be opened counts as absent",
+       {"--adc-locked", "--batt", Join(Times(12, "650"))},
+       {},
+       "Value from /dev/batt: 650",
+       1,
+       {AdcMissing, BattFound, "Using F100 mode", Ready, "Value from /dev/batt: 650"},
+       false},
+      {"neither device: simulated from the unseeded generator",
+       {},
+       {},
+       "Random value: 877",
+       1,
        {AdcMissing, BattMissing, "Using PC/DEBUG mode", Ready, "Random value: 683", "Random value: 586",
         "Random value: 877"},
        true},
-      {"-debug on an F200 simulates from the first cycle", {"--adc", "0"}, {"-debug"}, "Random value: 586", 1,
+      {"-debug on an F200 simulates from the first cycle",
+       {"--adc", "0"},
+       {"-debug"},
+       "Random value: 586",
+       1,
        {AdcFound, "Using F200 mode", "-debug detected", "Forcing PC/DEBUG mode", Ready, "Random value: 683",
         "Random value: 586"},
        true},
@@ -104,7 +127,7 @@ TEST_F(BatteryEndToEnd, EachModeLogsItsChoiceAndReadings) {
   }
 }
 
-TEST_F(BatteryEndToEnd, FailedReadsLeaveTheMonitorRunning) {
+TEST_F(BatteryRun, FailedReadsLeaveTheMonitorRunning) {
   const struct {
     std::vector<std::string> devices;
     std::string line;
@@ -135,7 +158,7 @@ struct OpenWatch {
   }
 };
 
-TEST_F(BatteryEndToEnd, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device) {
+TEST_F(BatteryRun, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device) {
   std::string batt = dir + "/batt.bin";
   std::string samples;
   for (int i = 0; i < 12; ++i) samples += std::string("\xbc\x02", 2);
@@ -155,7 +178,7 @@ TEST_F(BatteryEndToEnd, BothDevicesPresentChoosesF200AndNeverOpensTheF100Device)
   EXPECT_TRUE(alone.Opened());
 }
 
-TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlone) {
+TEST_F(BatteryRun, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlone) {
   struct stat before[2];
   bool had[2] = {stat("/dev/batt", &before[0]) == 0, stat("/dev/mmsp2adc", &before[1]) == 0};
   std::string out;
@@ -175,14 +198,14 @@ TEST_F(BatteryEndToEnd, WithDevicesServesTheScriptedBytesAndLeavesTheRealDevAlon
 // Ctrl-C in a terminal sends SIGINT to the whole group: the wrapper, umockdev-run and the monitor.
 // The wrapper passes it on and ends only after the monitor has ended, with its status and its
 // shutdown lines, at whatever moment of a cycle the signal comes.
-TEST_F(BatteryEndToEnd, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
+TEST_F(BatteryRun, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // setsid: the wrapper leads a process group of its own, as a terminal's foreground job does.
-    MonitorRun run = StartMonitor(dir, {}, {},
-                                  {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
+    MonitorRun run =
+        StartMonitor(dir, {}, {}, {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
     ASSERT_TRUE(WaitForLine(run, Ready, 20000)) << run.log;
-    usleep((round % 10) * 100000);  // from the first reading to late in a wait
+    usleep(round * 50000);  // each round its own moment, from the first reading to late in a wait
     ASSERT_EQ(kill(-run.pid, SIGINT), 0);
     int status = 0;
     long long end = NowMs() + 20000;

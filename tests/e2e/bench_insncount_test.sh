@@ -5,8 +5,8 @@
 # Usage: bench_insncount_test.sh PLUGIN.so     (status 77, skipped, without an ARM compiler or qemu-arm)
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=harness.sh
-. "$root/tests/e2e/harness.sh"
+# shellcheck source=../support/harness.sh
+. "$root/tests/support/harness.sh"
 plugin=${1:?usage: bench_insncount_test.sh PLUGIN.so}
 for tool in arm-linux-gnueabi-gcc arm-linux-gnueabi-nm qemu-arm; do
   command -v $tool >/dev/null || { echo "skipped: no $tool (scripts/deps cross)"; exit 77; }

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "e2e/harness.h"
-#include "e2e/xwindow.h"
+#include "support/harness.h"
+#include "support/xserver.h"
+#include "support/xwindow.h"
 
 namespace {
 
@@ -71,11 +72,10 @@ struct DisplayWindow : testing::Test {
     x = StartXvfb(16);  // the monitor's own 16-bit depth, so screenshots are exact
     ASSERT_GT(x.display, -1) << "Xvfb did not start";
     dir = MakeRunDir();
-    run = StartMonitor(dir, {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name});
+    window = StartMonitorInWindow(run, x, dir);
+    ASSERT_NE(window, 0u) << "no window of the monitor on " << x.name << "\n" << run.log;
     ASSERT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
     ASSERT_TRUE(WaitForPrefixCount(run, "Random value: ", 1, 10000)) << run.log;
-    window = FindWindowOfPid(x.name, run.pid);
-    ASSERT_NE(window, 0u) << "no window of the monitor on " << x.name;
   }
 
   void TearDown() override {
@@ -138,8 +138,8 @@ TEST_F(DisplayWindow, ModelLineFollowsRightAndLeftThenCloseButtonQuits) {
 
 TEST_F(DisplayWindow, WindowBearsTheMonitorsNameAndEscapeQuits) {
   std::string name;
-  EXPECT_EQ(RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "getwindowname", std::to_string(window)}, &name),
-            0);
+  EXPECT_EQ(
+      RunCommand({"env", "DISPLAY=" + x.name, "xdotool", "getwindowname", std::to_string(window)}, &name), 0);
   EXPECT_EQ(name, "GP2X Battery Monitor\n");
   ASSERT_TRUE(PressKey(x.name, window, "Escape"));
   ExpectCleanShutdown();

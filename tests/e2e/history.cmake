@@ -1,12 +1,12 @@
 # End-to-end runs of the built battlog.
 
 # battlog report on logs written by the test: output, messages, exit status, the chart file.
-battmon_e2e_test(history_report_run_test
+battmon_test(history_report_run_test E2E
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/history_report_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/unit/history_logs.cpp
   LIBS battery_core)
 add_dependencies(history_report_run_test battlog)
 
-battmon_e2e_test(history_run_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/history_run_test.cpp)
+battmon_test(history_run_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/history_run_test.cpp)
 add_dependencies(history_run_test battlog)
 # battlog.gpe under the console's kind of shell, on the built battlog (from the plain build only:
 # the copied program runs without the sanitizers' options).

@@ -16,8 +16,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=tests/e2e/harness.sh
-. "$root/tests/e2e/harness.sh"
+# shellcheck source=../support/harness.sh
+. "$root/tests/support/harness.sh"
 : >"$work/out"
 : >"$work/err"
 check() {  # check NAME COMMAND...: passes when the command succeeds; a failure shows the launcher's output

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/harness.h"
 #include "unit/history_logs.h"
 
 namespace {

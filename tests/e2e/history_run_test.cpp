@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 

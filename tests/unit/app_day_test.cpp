@@ -1,7 +1,6 @@
 // A day of frames: 86,400 cycles driven in-process without delays, in every mode and with mode
 // changes between them. After a warm-up, resident memory grows by less than 256 KiB and the
 // count of open descriptors stays the same.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "state/state.h"
+#include "support/descriptors.h"
 #include "unit/battery_fake_devices.h"
 
 extern "C" {
@@ -21,24 +21,6 @@ const char *__asan_default_options() { return "quarantine_size_mb=0:thread_local
 }
 
 namespace {
-
-long ResidentBytes() {
-  long size = 0, resident = 0;
-  FILE *f = fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
-  fclose(f);
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-int OpenDescriptors() {
-  DIR *d = opendir("/proc/self/fd");
-  if (!d) return -1;
-  int n = 0;
-  while (readdir(d)) ++n;
-  closedir(d);
-  return n - 3;  // ".", ".." and the directory's own descriptor
-}
 
 // Both devices present, read afresh at every cycle: F100 averages 700, F200 gives state 2.
 void ScriptDevices() {
@@ -56,7 +38,7 @@ void PushKey(SDLKey sym) {
   SDL_PushEvent(&e);
 }
 
-TEST(DayOfFrames, MemoryAndDescriptorsStayFlat) {
+TEST(AppDay, MemoryAndDescriptorsStayFlat) {
   const int Day = 86400;
   const int WarmUp = 2000;
   ASSERT_EQ(chdir(BATTMON_STAGE_DIR), 0);

@@ -6,7 +6,7 @@
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class AppInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -58,7 +58,7 @@ struct Row {
   bool effective;  // sets Tick to CycleSteps
 };
 
-TEST_F(InputTest, EveryRowOfTheEventTable) {
+TEST_F(AppInput, EveryRowOfTheEventTable) {
   const Row rows[] = {
       {"Right in F100", Key(SDL_KEYDOWN, SDLK_RIGHT), ModeF100, ModeF200, 0, true},
       {"Right in Debug wraps", Key(SDL_KEYDOWN, SDLK_RIGHT), ModeDebug, ModeF100, 0, true},
@@ -96,7 +96,7 @@ TEST_F(InputTest, EveryRowOfTheEventTable) {
   }
 }
 
-TEST_F(InputTest, ModeStepsWrapInEightBits) {
+TEST_F(AppInput, ModeStepsWrapInEightBits) {
   EXPECT_EQ(NextMode(ModeF100), ModeF200);
   EXPECT_EQ(NextMode(ModeF200), ModeDebug);
   EXPECT_EQ(NextMode(ModeDebug), ModeF100);
@@ -106,7 +106,7 @@ TEST_F(InputTest, ModeStepsWrapInEightBits) {
   EXPECT_EQ(PreviousMode(ModeF200), ModeF100);
 }
 
-TEST_F(InputTest, InputsInOneDrainAddUp) {
+TEST_F(AppInput, InputsInOneDrainAddUp) {
   for (int i = 0; i < 3; ++i) Push(Button(SDL_JOYBUTTONDOWN, 11));
   HandleEvents(&AppState.Event);
   EXPECT_EQ(AppState.Mode, ModeF100);
@@ -118,7 +118,7 @@ TEST_F(InputTest, InputsInOneDrainAddUp) {
   EXPECT_EQ(AppState.Mode, ModeDebug);
 }
 
-TEST_F(InputTest, QuitDoesNotStopTheDrain) {
+TEST_F(AppInput, QuitDoesNotStopTheDrain) {
   Push(Plain(SDL_QUIT));
   Push(Key(SDL_KEYDOWN, SDLK_LEFT));
   HandleEvents(&AppState.Event);
@@ -130,7 +130,7 @@ TEST_F(InputTest, QuitDoesNotStopTheDrain) {
   EXPECT_EQ(AppState.Done, 1);
 }
 
-TEST_F(InputTest, EmptyQueueReturnsAtOnce) {
+TEST_F(AppInput, EmptyQueueReturnsAtOnce) {
   HandleEvents(&AppState.Event);
   EXPECT_EQ(AppState.Tick, 7);
   EXPECT_EQ(AppState.Mode, ModeF100);

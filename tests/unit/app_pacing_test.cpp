@@ -1,6 +1,5 @@
-// The main loop's pacing, driven one cycle at a time with the delays, polls and flips recorded.
-// Built three times: with the program's settings, and with 0 and with 3 wait steps per cycle;
-// each test runs in the build whose settings it is about.
+// The main loop's pacing, driven one cycle at a time with the delays, polls and flips recorded;
+// the wait also alone, with other step counts than the program's.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +10,9 @@
 #include "state/state.h"
 
 namespace {
-// F<mode> a flip that presents a frame drawn in that mode (F- one with no frame drawn since the
-// last flip), P an empty poll, E a poll that found an event, D<ms> a delay.
+// F<mode> a flip, with the mode its frame was drawn in (nothing changes the mode between the
+// drawing and the flip), P an empty poll, E a poll that found an event, D<ms> a delay.
 std::string Trace;
-int DrawnMode = -1;  // the mode of the frame drawn since the last flip
 int DelayCount = 0;
 int PushAtDelay = -1;  // push the queued events once, during this delay of a cycle (1-based)
 SDL_Event Queued[4];
@@ -25,12 +23,6 @@ extern "C" {
 void __real_SDL_Delay(Uint32 ms);
 int __real_SDL_PollEvent(SDL_Event *event);
 int __real_SDL_Flip(SDL_Surface *screen);
-void __real__Z10DrawScreent(uint16_t reading);  // DrawScreen(uint16_t)
-
-void __wrap__Z10DrawScreent(uint16_t reading) {
-  __real__Z10DrawScreent(reading);
-  DrawnMode = AppState.Mode;
-}
 
 void __wrap_SDL_Delay(Uint32 ms) {
   Trace += "D" + std::to_string(ms);
@@ -44,8 +36,7 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
   return got;
 }
 int __wrap_SDL_Flip(SDL_Surface *screen) {
-  Trace += "F" + (DrawnMode < 0 ? std::string("-") : std::to_string(DrawnMode));
-  DrawnMode = -1;
+  Trace += "F" + std::to_string(AppState.Mode);
   DelayCount = 0;
   return __real_SDL_Flip(screen);
 }
@@ -53,26 +44,26 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
 
 namespace {
 
-[[maybe_unused]] SDL_Event KeyDown(SDLKey sym) {
+SDL_Event KeyDown(SDLKey sym) {
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = sym;
   return e;
 }
 
-[[maybe_unused]] SDL_Event Quit() {
+SDL_Event Quit() {
   SDL_Event e = {};
   e.type = SDL_QUIT;
   return e;
 }
 
-[[maybe_unused]] std::string Repeat(const std::string &piece, int times) {
+std::string Repeat(const std::string &piece, int times) {
   std::string s;
   for (int i = 0; i < times; ++i) s += piece;
   return s;
 }
 
-class PacingTest : public ::testing::Test {
+class AppPacing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The staged folder holds the pictures and the font.
@@ -87,7 +78,6 @@ class PacingTest : public ::testing::Test {
     while (__real_SDL_PollEvent(&e)) {
     }
     Trace.clear();
-    DrawnMode = -1;
     PushAtDelay = -1;
     QueuedCount = 0;
     AppState.Mode = ModeDebug;
@@ -100,8 +90,7 @@ class PacingTest : public ::testing::Test {
   }
 };
 
-#if BATTMON_CYCLE_STEPS == 50  // the program's settings
-TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
+TEST_F(AppPacing, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
   RunCycle();
   RunCycle();
   std::string wait = Repeat("PD20", 50);
@@ -109,7 +98,7 @@ TEST_F(PacingTest, WithoutInputFiftyDelaysOfTwentyEachAfterAPoll) {
   EXPECT_EQ(AppState.Tick, 50);
 }
 
-TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
+TEST_F(AppPacing, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
   QueueDuringDelay(10, {KeyDown(SDLK_RIGHT)});
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20");
@@ -121,13 +110,13 @@ TEST_F(PacingTest, AnEffectiveInputEndsTheWaitAfterOneMoreDelay) {
   EXPECT_EQ(Trace, "F0" + Repeat("PD20", 50));
 }
 
-TEST_F(PacingTest, AnIneffectiveInputDoesNotShortenTheWait) {
+TEST_F(AppPacing, AnIneffectiveInputDoesNotShortenTheWait) {
   QueueDuringDelay(10, {KeyDown(SDLK_SPACE)});
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 10) + "EPD20" + Repeat("PD20", 39));
 }
 
-TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
+TEST_F(AppPacing, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
   QueueDuringDelay(50, {KeyDown(SDLK_RIGHT)});
   RunCycle();
   RunCycle();  // still drawn in the old mode, then the change is applied
@@ -136,14 +125,14 @@ TEST_F(PacingTest, AChangeQueuedDuringTheLastDelayShowsInTheFrameAfterNext) {
   EXPECT_EQ(Trace, "F2" + wait + "F2" + "EPD20" + "F0" + wait);
 }
 
-TEST_F(PacingTest, TwoChangesInOneDrainBothTakeEffect) {
+TEST_F(AppPacing, TwoChangesInOneDrainBothTakeEffect) {
   QueueDuringDelay(3, {KeyDown(SDLK_RIGHT), KeyDown(SDLK_RIGHT)});
   RunCycle();
   RunCycle();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 3) + "EEPD20" + "F1" + Repeat("PD20", 50));
 }
 
-TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
+TEST_F(AppPacing, AQuitEndsTheLoopWithoutAnotherFrame) {
   QueueDuringDelay(5, {Quit(), KeyDown(SDLK_LEFT)});
   RunLoop();
   EXPECT_EQ(Trace, "F2" + Repeat("PD20", 5) + "EEPD20");
@@ -151,21 +140,28 @@ TEST_F(PacingTest, AQuitEndsTheLoopWithoutAnotherFrame) {
   EXPECT_EQ(AppState.Mode, ModeF200);  // applied, though no frame shows it
 }
 
-#elif BATTMON_CYCLE_STEPS == 0
-TEST_F(PacingTest, ZeroStepsSkipTheWaitEntirely) {
+// The wait alone, with step counts other than the program's.
+TEST_F(AppPacing, ZeroStepsSkipTheWaitEntirely) {
   SDL_Event quit = Quit();
   SDL_PushEvent(&quit);
-  for (int i = 0; i < 3; ++i) RunCycle();
-  EXPECT_EQ(Trace, "F2F2F2");
+  AppState.Tick = 7;
+  WaitCycle(0, 1000);
+  EXPECT_EQ(Trace, "");
   EXPECT_EQ(AppState.Done, 0) << "no input is polled, so nothing can end the loop";
   EXPECT_EQ(AppState.Tick, 0);
 }
 
-#elif BATTMON_CYCLE_STEPS == 3
-TEST_F(PacingTest, AStepLengthThatDoesNotDivideTruncates) {
-  RunCycle();
-  EXPECT_EQ(Trace, "F2" + Repeat("PD333", 3));
+TEST_F(AppPacing, AStepLengthThatDoesNotDivideTruncates) {
+  WaitCycle(3, 1000);
+  EXPECT_EQ(Trace, Repeat("PD333", 3));
+  EXPECT_EQ(AppState.Tick, 3);
 }
-#endif
+
+TEST_F(AppPacing, AnInputEndsAShorterWaitToo) {
+  QueueDuringDelay(1, {KeyDown(SDLK_LEFT)});
+  WaitCycle(3, 30);
+  EXPECT_EQ(Trace, "PD10EPD10");
+  EXPECT_EQ(AppState.Mode, ModeF200);
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Start-up leaves the pictures ready for the cheap blits: the opaque background in the screen's
+// Start-up runs the picture preparation: the opaque background in the screen's
 // 16-bit format, the meter and the frame cells marked for run-length blits. The frames would look
 // the same without it, only cost more, so this is checked on the state start-up leaves.
 #include <SDL.h>
@@ -10,11 +10,11 @@
 
 #include "app/startup.h"
 #include "state/state.h"
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 
-TEST(AppPictures, StartUpPreparesThePicturesForTheCheapBlits) {
+TEST(AppPictures, StartUpRunsThePicturePreparation) {
   const std::string dir = MakeRunDir();
   std::string out;
   int status = RunInChild(

@@ -1,4 +1,5 @@
-// Start-up codes 1 to 7: each in a child process of its own, from a prepared working directory.
+// Start-up codes 1 to 7, and what Shutdown releases: each in a child process of its own, from a
+// prepared working directory.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,18 +12,20 @@
 #include <vector>
 
 #include "app/monitor.h"
+#include "app/shutdown.h"
 #include "app/startup.h"
 #include "state/state.h"
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
 bool FailVideoMode = false;
 bool FailTtfInit = false;
-std::string Tried;  // the files and steps start-up got to, in order
-int JoystickIndex = -1;                  // the index start-up opened
-std::vector<SDL_Surface *> Loaded;       // what IMG_Load returned
-std::vector<SDL_Surface *> Freed;        // what was given to SDL_FreeSurface
-bool ReportQuit = false;                 // SDL_Quit says so on standard output
+std::string Tried;                  // the files and steps start-up got to, in order
+int JoystickIndex = -1;             // the index start-up opened
+std::vector<SDL_Surface *> Loaded;  // what IMG_Load returned
+std::vector<SDL_Surface *> Freed;   // what was given to SDL_FreeSurface
+bool ReportQuit = false;            // SDL_Quit says so on standard output
+std::vector<TTF_Font *> Closed;     // what was given to TTF_CloseFont
 }  // namespace
 
 extern "C" {
@@ -33,6 +36,12 @@ TTF_Font *__real_TTF_OpenFont(const char *file, int ptsize);
 SDL_Joystick *__real_SDL_JoystickOpen(int index);
 void __real_SDL_FreeSurface(SDL_Surface *surface);
 void __real_SDL_Quit(void);
+void __real_TTF_CloseFont(TTF_Font *font);
+
+void __wrap_TTF_CloseFont(TTF_Font *font) {
+  Closed.push_back(font);
+  __real_TTF_CloseFont(font);
+}
 
 SDL_Joystick *__wrap_SDL_JoystickOpen(int index) {
   JoystickIndex = index;
@@ -113,7 +122,7 @@ ChildRun RunProgram(const std::string &dir) {
   });
 }
 
-class StartupTest : public ::testing::Test {
+class AppStartup : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access("/dev/input/js0", F_OK) == 0) GTEST_SKIP() << "a joystick is attached; the log would differ";
@@ -129,7 +138,7 @@ struct AssetCase {
   const char *tried;
 };
 
-TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
+TEST_F(AppStartup, MissingOrBadAssetsStopWithTheirCode) {
   const std::string pngs = " body.png battery.png frame.png";
   const AssetCase cases[] = {
       {"body.png", "missing", 3, "Unable to load the background bitmap: ", "Couldn't open body.png",
@@ -173,7 +182,7 @@ TEST_F(StartupTest, MissingOrBadAssetsStopWithTheirCode) {
   }
 }
 
-TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
+TEST_F(AppStartup, FailingLibraryCallsStopWithTheirCode) {
   std::string dir = MakeDir();
   FailVideoMode = true;
   ChildRun video = RunProgram(dir);
@@ -194,7 +203,7 @@ TEST_F(StartupTest, FailingLibraryCallsStopWithTheirCode) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
+TEST_F(AppStartup, UnknownVideoDriverIsCodeOne) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -208,7 +217,7 @@ TEST_F(StartupTest, UnknownVideoDriverIsCodeOne) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
+TEST_F(AppStartup, NoJoystickStillStartsAndFillsTheState) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
@@ -234,7 +243,7 @@ TEST_F(StartupTest, NoJoystickStillStartsAndFillsTheState) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, LoadImageKeepsOnlyTheConvertedPicture) {
+TEST_F(AppStartup, LoadImageKeepsOnlyTheConvertedPicture) {
   std::string dir = MakeDir();
   ChildRun run = Capture([&] {
     if (chdir(dir.c_str()) != 0) return 99;
@@ -257,15 +266,16 @@ TEST_F(StartupTest, LoadImageKeepsOnlyTheConvertedPicture) {
   RemoveTree(dir);
 }
 
-TEST_F(StartupTest, SDLQuitRunsAtExitOnceSDLIsUp) {
+TEST_F(AppStartup, SDLQuitRunsAtExitOnceSDLIsUp) {
   std::string dir = MakeDir("body.png");
   struct Case {
     const char *driver;
     std::string out;
   } cases[] = {
       {"dummy", std::string(JoystickLine) + "\nUnable to load the background bitmap: Couldn't open body.png\n"
-                "Error during initialization: Error 3\nSDL_Quit\n"},
-      {"no-such-driver", "Unable to init SDL: No available video device\nError during initialization: Error 1\n"},
+                                            "Error during initialization: Error 3\nSDL_Quit\n"},
+      {"no-such-driver",
+       "Unable to init SDL: No available video device\nError during initialization: Error 1\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.driver);
@@ -280,6 +290,31 @@ TEST_F(StartupTest, SDLQuitRunsAtExitOnceSDLIsUp) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.out);
   }
+  RemoveTree(dir);
+}
+
+// Shutdown frees the three pictures in slot order and closes the font, each once; the screen is SDL's.
+TEST_F(AppStartup, ShutdownReleasesThePicturesAndTheFont) {
+  std::string dir = MakeDir();
+  ChildRun run = Capture([&] {
+    if (chdir(dir.c_str()) != 0) return 99;
+    char name[] = "battmon";
+    char *argv[] = {name, nullptr};
+    int argc = 1;
+    if (Init(argc, argv) != 0) return 98;
+    std::vector<SDL_Surface *> pictures(AppState.Surfaces + SlotBody, AppState.Surfaces + SurfaceCount);
+    TTF_Font *font = AppState.Font;
+    Freed.clear();
+    Closed.clear();
+    Shutdown();
+    std::vector<SDL_Surface *> freed;  // no text line was drawn, so none is kept
+    for (SDL_Surface *s : Freed)
+      if (s) freed.push_back(s);
+    printf("pictures freed %d font closed %d\n", freed == pictures, Closed == std::vector<TTF_Font *>{font});
+    return 0;
+  });
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\nExited cleanly\npictures freed 1 font closed 1\n"), std::string::npos) << run.out;
   RemoveTree(dir);
 }
 

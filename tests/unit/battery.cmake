@@ -1,6 +1,6 @@
 # Unit tests of src/battery.
 # Sampling, levels and the probe over a scripted device layer; rand is wrapped so draws can be scripted.
-battmon_unit_test(battery_logic_test
+battmon_test(battery_logic_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battery_sampling_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battery_level_test.cpp
@@ -11,6 +11,6 @@ battmon_unit_test(battery_logic_test
   WRAP rand)
 
 # The real device layer on real files and nodes.
-battmon_unit_test(battery_devices_test
+battmon_test(battery_devices_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battery_devices_test.cpp
   LIBS battery)

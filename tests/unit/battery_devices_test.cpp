@@ -1,5 +1,4 @@
 // The real device layer on real files and nodes in a private folder.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -16,32 +15,22 @@
 #include "battery/devices.h"
 #include "battery/startmode.h"
 #include "battery/sampling.h"
+#include "support/descriptors.h"
+#include "support/harness.h"
 
 namespace {
-
-int OpenDescriptors() {
-  int count = 0;
-  DIR *dir = opendir("/proc/self/fd");
-  while (dirent *e = readdir(dir))
-    if (e->d_name[0] != '.') ++count;
-  closedir(dir);
-  return count - 1;  // the directory's own descriptor
-}
 
 class BatteryDevices : public testing::Test {
  protected:
   std::string dir;
   int before = 0;
   void SetUp() override {
-    char tmpl[] = "/tmp/battery-devices-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTempDir("devices");
     before = OpenDescriptors();
   }
   void TearDown() override {
     EXPECT_EQ(OpenDescriptors(), before) << "descriptor left open";
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
+    RemoveTree(dir);
   }
   std::string File(const std::string &name, const std::string &bytes) {
     std::string path = dir + "/" + name;

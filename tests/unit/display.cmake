@@ -1,6 +1,6 @@
 # Unit tests of src/display and of the pictures.
 
-battmon_unit_test(display_assets_test
+battmon_test(display_assets_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_assets_test.cpp
   LIBS PkgConfig::SDL)
 add_dependencies(display_assets_test make-assets)
@@ -9,27 +9,13 @@ target_compile_definitions(display_assets_test PRIVATE
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
   BATTMON_PACKAGING_DIR="${CMAKE_SOURCE_DIR}/packaging")
 
-# Storage for the tables fails on demand through the nothrow operators new[] and new, whose
-# link names spell the target's size_t: m for unsigned long (64-bit), j for unsigned int (32-bit).
-include(CheckCXXSourceCompiles)
-check_cxx_source_compiles("#include <cstddef>
-#include <type_traits>
-static_assert(std::is_same<std::size_t, unsigned int>::value, \"\");
-int main() { return 0; }" BATTMON_SIZE_T_IS_UNSIGNED_INT)
-if(BATTMON_SIZE_T_IS_UNSIGNED_INT)
-  set(size_code j)
-else()
-  set(size_code m)
-endif()
-battmon_unit_test(display_layout_test
+# Storage for the tables fails on demand: the test replaces the nothrow operators new and new[].
+battmon_test(display_layout_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_layout_test.cpp ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
-  LIBS display
-  WRAP _Zna${size_code}RKSt9nothrow_t _Znw${size_code}RKSt9nothrow_t)
-target_compile_definitions(display_layout_test PRIVATE
-  BATTMON_NEW_ARRAY_NOTHROW=_Zna${size_code}RKSt9nothrow_t BATTMON_NEW_NOTHROW=_Znw${size_code}RKSt9nothrow_t)
+  LIBS display)
 
 # Frames on the dummy driver with the real pictures and font; blits and renders are recorded.
-battmon_unit_test(display_drawing_test
+battmon_test(display_drawing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_screen_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_statustext_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
@@ -39,7 +25,7 @@ battmon_unit_test(display_drawing_test
   WRAP SDL_UpperBlit TTF_RenderText_Blended)
 
 # Frames compared pixel by pixel with the reference frames under tests/reference/display.
-battmon_unit_test(display_frames_test
+battmon_test(display_frames_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
@@ -53,14 +39,14 @@ foreach(t display_drawing_test display_frames_test)
     BATTMON_FONT="${BATTMON_FONT_SOURCE}")
 endforeach()
 
-# The cheaper frame against the plain one, byte for byte; renders and frees are counted.
-battmon_unit_test(display_savings_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_savings_test.cpp
+# Frames from the prepared pictures against plain ones, byte for byte; renders and frees are counted.
+battmon_test(display_preparation_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_preparation_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
   LIBS appcore
   WRAP SDL_UpperBlit TTF_RenderText_Blended SDL_FreeSurface)
-target_compile_definitions(display_savings_test PRIVATE
+target_compile_definitions(display_preparation_test PRIVATE
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
   BATTMON_FONT="${BATTMON_FONT_SOURCE}")

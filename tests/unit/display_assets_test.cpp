@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/harness.h"
+
 namespace {
 
 std::string Committed(const char *name) { return std::string(BATTMON_ASSETS_DIR) + "/" + name; }
@@ -16,13 +18,10 @@ std::string Committed(const char *name) { return std::string(BATTMON_ASSETS_DIR)
 struct DisplayAssets : testing::Test {
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/display-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::string cmd = std::string(BATTMON_MAKE_ASSETS) + " " + dir;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    dir = MakeTempDir("assets");
+    ASSERT_EQ(RunCommand({BATTMON_MAKE_ASSETS, dir}), 0) << BATTMON_MAKE_ASSETS << " " << dir;
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  void TearDown() override { RemoveTree(dir); }
 };
 
 SDL_Color RgbaAt(SDL_Surface *s, int x, int y) {
@@ -114,7 +113,8 @@ TEST(DisplayPictures, LabelsAreReadableAndClearOfTheScreenEdges) {
   }
   for (int y = 22; y < 29; ++y)
     for (int x : {0, 1, frame->w - 2, frame->w - 1})
-      EXPECT_EQ(RgbaAt(frame, x, y).unused, 0) << "frame.png has a caption pixel at (" << x << ", " << y << ")";
+      EXPECT_EQ(RgbaAt(frame, x, y).unused, 0)
+          << "frame.png has a caption pixel at (" << x << ", " << y << ")";
   SDL_FreeSurface(body);
   SDL_FreeSurface(frame);
 }

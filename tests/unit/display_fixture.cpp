@@ -40,6 +40,7 @@ void DisplayScene::SetUp() {
 
 void DisplayScene::RebuildLayout() {
   FreeLayoutTables();
+  ReleaseTextLines();                  // the status line's row belongs to the old layout
   testing::internal::CaptureStdout();  // the layout lines are checked elsewhere
   int code = BuildLayout();
   testing::internal::GetCapturedStdout();

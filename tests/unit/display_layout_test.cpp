@@ -19,23 +19,23 @@ int Allocations = 0;
 
 }  // namespace
 
-// The build names the two operators' link names for this target's size_t.
-#define BATTMON_JOIN2(a, b) a##b
-#define BATTMON_JOIN(a, b) BATTMON_JOIN2(a, b)
-#define BATTMON_REAL(name) BATTMON_JOIN(__real_, name)
-#define BATTMON_WRAP(name) BATTMON_JOIN(__wrap_, name)
-
-extern "C" {
-void *BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &);
-void *BATTMON_WRAP(BATTMON_NEW_ARRAY_NOTHROW)(size_t n, const std::nothrow_t &t) {
+// The nothrow operators new and new[] replaced for this program: BuildLayout's storage comes from
+// them. The storage still comes from the ordinary operators, so delete and delete[] match it.
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
   if (++Allocations == FailAllocation) return nullptr;
-  return BATTMON_REAL(BATTMON_NEW_ARRAY_NOTHROW)(n, t);
+  try {
+    return ::operator new(n);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
 }
-void *BATTMON_REAL(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &);
-void *BATTMON_WRAP(BATTMON_NEW_NOTHROW)(size_t n, const std::nothrow_t &t) {
+void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
   if (++Allocations == FailAllocation) return nullptr;
-  return BATTMON_REAL(BATTMON_NEW_NOTHROW)(n, t);
-}
+  try {
+    return ::operator new[](n);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
 }
 
 namespace {
@@ -108,16 +108,16 @@ struct EdgeCase {
 
 void PrintTo(const EdgeCase &c, std::ostream *os) { *os << c.what; }
 
-class LayoutEdges : public DisplayLayout, public testing::WithParamInterface<EdgeCase> {};
+class DisplayLayoutEdges : public DisplayLayout, public testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(LayoutEdges, LogsTheStoredValue) {
+TEST_P(DisplayLayoutEdges, LogsTheStoredValue) {
   const EdgeCase &c = GetParam();
   ASSERT_EQ(Build(320, 240, c.bw, c.bh, c.fw, c.fh), 0);
   EXPECT_THAT(log, testing::HasSubstr(c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Display, LayoutEdges,
+    Display, DisplayLayoutEdges,
     testing::Values(EdgeCase{"HeightNotMultipleOf4", 64, 102, 80, 58,  // the last two rows are never shown
                              "BattLvs[3] - x=0 y=75 w=64 h=25\n"},
                     EdgeCase{"OddMeterWidth", 65, 100, 80, 58, "BattPos[0] - x=128 y=96 w=0 h=0\n"},
@@ -155,9 +155,9 @@ struct FailCase {
 
 void PrintTo(const FailCase &c, std::ostream *os) { *os << "allocation " << c.allocation; }
 
-class LayoutStorage : public DisplayLayout, public testing::WithParamInterface<FailCase> {};
+class DisplayLayoutStorage : public DisplayLayout, public testing::WithParamInterface<FailCase> {};
 
-TEST_P(LayoutStorage, FailureStopsWithItsMessage) {
+TEST_P(DisplayLayoutStorage, FailureStopsWithItsMessage) {
   const FailCase &c = GetParam();
   FailAllocation = c.allocation;
   ASSERT_EQ(Build(320, 240, 64, 100, 80, 58), c.code);
@@ -175,7 +175,7 @@ TEST_P(LayoutStorage, FailureStopsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Display, LayoutStorage,
+    Display, DisplayLayoutStorage,
     testing::Values(
         FailCase{1, 8, 0, "Unable to allocate the battery meter's coodinates. BattLvs still points to NULL"},
         FailCase{2, 9, 4,

@@ -1,6 +1,5 @@
 // 100,000 readings driven in-process, as the logger takes them, over the scripted F100 device and
 // a log on tmpfs: after a warm-up, resident memory and open descriptors stay as they were.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,6 +11,7 @@
 #include "history/logfile.h"
 #include "history/logrun.h"
 #include "state/modes.h"
+#include "support/descriptors.h"
 #include "unit/battery_fake_devices.h"
 
 extern "C" {
@@ -20,24 +20,6 @@ const char *__asan_default_options() { return "quarantine_size_mb=0:thread_local
 }
 
 namespace {
-
-long ResidentBytes() {
-  long size = 0, resident = 0;
-  FILE *f = fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
-  fclose(f);
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-int OpenDescriptors() {
-  DIR *d = opendir("/proc/self/fd");
-  if (!d) return -1;
-  int n = 0;
-  while (readdir(d)) ++n;
-  closedir(d);
-  return n - 3;  // ".", ".." and the directory's own descriptor
-}
 
 // A discharge that falls one reading a minute and starts again when it reaches 600, with
 // a failed open every 1000th reading: every path of a reading runs, the estimate's window full.

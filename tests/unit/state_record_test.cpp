@@ -34,13 +34,13 @@ static_assert(offsetof(AppStateRecord, LRParts) < offsetof(AppStateRecord, LRPos
 static_assert(offsetof(AppStateRecord, LRPos) < offsetof(AppStateRecord, BattLvs));
 static_assert(offsetof(AppStateRecord, BattLvs) < offsetof(AppStateRecord, BattPos));
 
-TEST(AppStateTest, EverythingIsZeroAtLoad) {
+TEST(StateRecord, EverythingIsZeroAtLoad) {
   const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&AppState);
   for (size_t i = 0; i < sizeof AppState; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
   EXPECT_EQ(AppState.Mode, ModeF100);
 }
 
-TEST(AppStateTest, Settings) {
+TEST(StateRecord, Settings) {
   EXPECT_EQ(CycleMs, 1000);
   EXPECT_EQ(CycleSteps, 50);
   EXPECT_EQ(CycleMs / CycleSteps, 20);

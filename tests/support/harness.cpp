@@ -1,4 +1,4 @@
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,16 +78,30 @@ void CopyAsset(const std::string &dir, const std::string &name) {
   WriteFile(dir + "/" + name, s.str());
 }
 
+namespace {
+const std::string TempPrefix = "battmon-";
+}  // namespace
+
+std::string MakeTempDir(const std::string &what) {
+  std::string path = (std::filesystem::temp_directory_path() / (TempPrefix + what + "-XXXXXX")).string();
+  if (!mkdtemp(path.data())) ADD_FAILURE() << "no temporary folder: " << strerror(errno);
+  return path;
+}
+
 std::string MakeRunDir(bool withAssets) {
-  char tmpl[] = "/tmp/battmon-e2e-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  std::string dir = MakeTempDir("run");
   if (withAssets)
     for (const char *name : {"body.png", "battery.png", "frame.png", "libmono.ttf"}) CopyAsset(dir, name);
   return dir;
 }
 
 void RemoveTree(const std::string &dir) {
-  if (dir.rfind("/tmp/battmon-e2e-", 0) == 0) RunCommand({"rm", "-rf", dir});
+  const std::filesystem::path path(dir);
+  if (path.parent_path() != std::filesystem::temp_directory_path() ||
+      path.filename().string().rfind(TempPrefix, 0) != 0)
+    return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
 }
 
 MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &args,
@@ -218,50 +233,6 @@ int RunCommand(const std::vector<std::string> &argv, std::string *out) {
         return 127;
       },
       out);
-}
-
-XServer StartXvfb(int depth) {
-  XServer x;
-  int fds[2];
-  if (pipe(fds) != 0) return x;
-  fflush(nullptr);
-  x.pid = fork();
-  if (x.pid == 0) {
-    close(fds[0]);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    std::string fd = std::to_string(fds[1]);
-    std::string screen = "640x480x" + std::to_string(depth);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", (char *)nullptr);
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  MonitorRun reader;
-  reader.out = fds[0];
-  long long end = NowMs() + 15000;
-  while (reader.log.find('\n') == std::string::npos && NowMs() < end && ReadSome(reader, 100)) {
-  }
-  if (reader.out >= 0) close(reader.out);
-  number = reader.log.substr(0, reader.log.find('\n'));
-  if (number.empty()) {
-    StopXvfb(x);
-    return x;
-  }
-  x.display = atoi(number.c_str());
-  x.name = ":" + number;
-  return x;
-}
-
-void StopXvfb(XServer &x) {
-  if (x.pid > 0) {
-    kill(x.pid, SIGTERM);
-    waitpid(x.pid, nullptr, 0);
-  }
-  x.pid = -1;
-  x.display = -1;
 }
 
 void ExpectShutdownLines(const std::string &log) {

@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2154  # work: the sourcing test's temporary folder
-# Shell helpers for the end-to-end tests written as scripts; sourced, not run.
+# Shell helpers for the tests written as scripts; sourced, not run.
 
 # True when the log FILE ends with the four shutdown lines: surfaces 1, 2, 3, then "Exited cleanly".
 shutdown_lines_ok() {
@@ -18,8 +18,8 @@ report() {
     echo "ok: $1"
   else
     echo "FAILED: $1"
-    sed 's/^/  out: /' "$work/out" | tail -n 25
-    sed 's/^/  err: /' "$work/err" | tail -n 25
+    [ ! -f "$work/out" ] || sed 's/^/  out: /' "$work/out" | tail -n 25
+    [ ! -f "$work/err" ] || sed 's/^/  err: /' "$work/err" | tail -n 25
     failures=$((failures + 1))
   fi
 }

@@ -1,4 +1,4 @@
-#include "e2e/xwindow.h"
+#include "support/xwindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,14 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "e2e/harness.h"
+#include "support/harness.h"
 
 namespace {
-
-void SleepMs(int ms) {
-  timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);
-}
 
 // The value of one colour channel scaled to 0..255 from the bits of mask.
 uint32_t Channel(unsigned long pixel, unsigned long mask) {
@@ -26,16 +21,6 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 }
 
 }  // namespace
-
-unsigned long FindWindowOfPid(const std::string &display, pid_t pid, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 100) {
-    std::string out;
-    RunCommand({"env", "DISPLAY=" + display, "xdotool", "search", "--pid", std::to_string(pid)}, &out);
-    if (!out.empty()) return std::strtoul(out.c_str(), nullptr, 10);
-    SleepMs(100);
-  }
-  return 0;
-}
 
 bool PressKey(const std::string &display, unsigned long window, const std::string &key) {
   const std::string env = "DISPLAY=" + display;

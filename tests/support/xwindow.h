@@ -14,9 +14,6 @@ struct Shot {
   uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
-// The top-level window of process pid on display (":N"), found with xdotool; 0 when none
-// appears within timeoutMs.
-unsigned long FindWindowOfPid(const std::string &display, pid_t pid, int timeoutMs = 10000);
 // Gives the window the keyboard focus and types one key (an xdotool key name).
 bool PressKey(const std::string &display, unsigned long window, const std::string &key);
 // The window's contents as they are on the screen; false when it cannot be read.

@@ -1,7 +1,7 @@
-// The cheaper frame: an opaque background kept in the screen's format, the meter and the frame
-// cells blitted in run-length form, and text lines rendered only when their text changes. Every
-// frame must equal, byte for byte, the frame drawn the plain way: every picture blended from its
-// alpha copy and both lines rendered afresh.
+// Frames from the prepared pictures (an opaque background kept in the screen's format, the meter
+// and the frame cells blitted in run-length form), with text lines rendered only when their text
+// changes and the status line's row worked out once. Every frame must equal, byte for byte, the
+// frame drawn the plain way: every picture blended from its alpha copy and both lines rendered afresh.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -16,19 +16,18 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "battery/level.h"
-#include "display/background.h"
 #include "display/placement.h"
-#include "display/runlength.h"
+#include "display/preparation.h"
 #include "display/screen.h"
 #include "display/statustext.h"
 #include "display_fixture.h"
 
-std::set<SDL_Surface *> Freed;  // surfaces given to SDL_FreeSurface, while RecordBlits is true
+std::set<SDL_Surface *> Freed;  // surfaces given to SDL_FreeSurface
 
 extern "C" {
 void __real_SDL_FreeSurface(SDL_Surface *s);
 void __wrap_SDL_FreeSurface(SDL_Surface *s) {
-  if (RecordBlits) Freed.insert(s);
+  Freed.insert(s);
   __real_SDL_FreeSurface(s);
 }
 }
@@ -53,7 +52,7 @@ const char *ModelTextOf(uint8_t mode) {
   return mode == ModeF100 ? "GP2X F100" : mode == ModeF200 ? "GP2X F200" : "PC/DEBUG Mode";
 }
 
-class DisplaySavings : public DisplayScene {
+class DisplayPreparation : public DisplayScene {
  protected:
   void SetUp() override {
     DisplayScene::SetUp();
@@ -62,10 +61,9 @@ class DisplaySavings : public DisplayScene {
     alphaBattery = LoadImage(AssetPath("battery.png").c_str());
     alphaFrame = LoadImage(AssetPath("frame.png").c_str());
     ASSERT_TRUE(alphaBody && alphaBattery && alphaFrame) << SDL_GetError();
-    // As start-up prepares them.
-    slots[SlotBody] = KeepOpaqueAsScreenFormat(slots[SlotBody]);
-    UseRunLengthWhereAlike(slots[SlotBattery], slots[SlotScreen]);
-    UseRunLengthWhereAlike(slots[SlotFrame], slots[SlotScreen]);
+    loadedBody = slots[SlotBody];
+    Freed.clear();
+    PreparePictures();  // as start-up prepares them
     SDL_PixelFormat *f = slots[SlotScreen]->format;
     plain = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     ASSERT_NE(plain, nullptr) << SDL_GetError();
@@ -125,7 +123,8 @@ class DisplaySavings : public DisplayScene {
       AppState.Mode = s.mode;
       DrawScreen(s.reading);
       DrawPlain(s.mode, s.reading);
-      EXPECT_EQ(FirstDifference(), "") << "frame " << i << ", mode " << int(s.mode) << ", reading " << s.reading;
+      EXPECT_EQ(FirstDifference(), "")
+          << "frame " << i << ", mode " << int(s.mode) << ", reading " << s.reading;
       EXPECT_EQ(AppState.BattPos->y, plainBattPos.y);
       EXPECT_EQ(AppState.BattPos->h, plainBattPos.h);
     }
@@ -152,6 +151,7 @@ class DisplaySavings : public DisplayScene {
     return where;
   }
   SDL_Surface *alphaBody = nullptr, *alphaBattery = nullptr, *alphaFrame = nullptr;
+  SDL_Surface *loadedBody = nullptr;  // the background as loaded, before the preparation
   SDL_Surface *plain = nullptr;
   SDL_Rect plainBattPos = {0, 0, 0, 0};
   SDL_Rect plainLRPos[3] = {};
@@ -159,19 +159,22 @@ class DisplaySavings : public DisplayScene {
 
 // Every mode at every level, both error texts, a mode change there and back, a reading that stays
 // and one that changes, and a mode outside the table.
-const Step Frames[] = {
-    {ModeF100, 900}, {ModeF100, 721}, {ModeF100, 650}, {ModeF100, 500}, {ModeF100, 0},
-    {ModeF200, 900}, {ModeF200, 721}, {ModeF200, 650}, {ModeF200, 500}, {ModeF200, 0},
-    {ModeDebug, 900}, {ModeDebug, 721}, {ModeDebug, 650}, {ModeDebug, 500}, {ModeDebug, 0},
-    {ModeF100, 0}, {ModeF100, 0},                      // the error text stays
-    {ModeF100, 700}, {ModeF200, 700}, {ModeF100, 700},  // there and back, same reading
-    {ModeDebug, 700}, {ModeF100, 700},                 // same status text in another mode
-    {ModeF100, 700}, {ModeF100, 701}, {ModeF100, 701}, {3, 701}, {ModeF100, 701},
+const Step Frames[] =
+    {
+        {ModeF100, 900},  {ModeF100, 721},  {ModeF100, 650},  {ModeF100, 500},  {ModeF100, 0},
+        {ModeF200, 900},  {ModeF200, 721},  {ModeF200, 650},  {ModeF200, 500},  {ModeF200, 0},
+        {ModeDebug, 900}, {ModeDebug, 721}, {ModeDebug, 650}, {ModeDebug, 500}, {ModeDebug, 0},
+        {ModeF100, 0},    {ModeF100, 0},                      // the error text stays
+        {ModeF100, 700},  {ModeF200, 700},  {ModeF100, 700},  // there and back, same reading
+        {ModeDebug, 700}, {ModeF100, 700},                    // same status text in another mode
+        {ModeF100, 700},  {ModeF100, 701},  {ModeF100, 701},  {3, 701},         {ModeF100, 701},
 };
 
-TEST_F(DisplaySavings, PicturesArePreparedForTheCheaperBlits) {
+TEST_F(DisplayPreparation, PreparationKeepsTheBackgroundAndMarksTheMeterAndCells) {
   EXPECT_EQ(slots[SlotBody]->format->BitsPerPixel, 16);
   EXPECT_EQ(slots[SlotBody]->flags & SDL_SRCALPHA, 0u) << "a plain copy, not a blend";
+  EXPECT_NE(slots[SlotBody], loadedBody);
+  EXPECT_EQ(Freed, std::set<SDL_Surface *>{loadedBody}) << "the replaced background is freed, nothing else";
   EXPECT_TRUE(IsOpaque(alphaBody));
   EXPECT_FALSE(IsOpaque(alphaBattery)) << "the meter has clear and translucent pixels";
   EXPECT_NE(slots[SlotBattery]->flags & (SDL_RLEACCELOK | SDL_RLEACCEL), 0u);
@@ -179,7 +182,7 @@ TEST_F(DisplaySavings, PicturesArePreparedForTheCheaperBlits) {
 }
 
 // Alpha 248 to 254 is copied by the plain blit and blended by the run-length one: no run-length then.
-TEST_F(DisplaySavings, AlphaNearlyOpaqueKeepsThePlainBlitForTheMeter) {
+TEST_F(DisplayPreparation, AlphaNearlyOpaqueKeepsThePlainBlitForTheMeter) {
   const int alphas[] = {247, 248, 250, 254, 255};
   const bool alike[] = {true, false, false, false, true};
   for (int i = 0; i < 5; ++i) {
@@ -206,7 +209,7 @@ TEST_F(DisplaySavings, AlphaNearlyOpaqueKeepsThePlainBlitForTheMeter) {
 }
 
 // Any alpha below 255 keeps the blend, the edge case 254 too.
-TEST_F(DisplaySavings, OnePixelBelowFullAlphaMakesThePictureTranslucent) {
+TEST_F(DisplayPreparation, OnePixelBelowFullAlphaMakesThePictureTranslucent) {
   for (Uint8 alpha : {254, 128, 0}) {
     SDL_Surface *pic = SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 3, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
     ASSERT_NE(pic, nullptr);
@@ -220,36 +223,80 @@ TEST_F(DisplaySavings, OnePixelBelowFullAlphaMakesThePictureTranslucent) {
   }
 }
 
-TEST_F(DisplaySavings, FramesEqualThePlainFramesByteForByte) {
+// A picture that cannot be judged keeps its plain blit: start-up's pictures always have 32 bits
+// and alpha, and its screen 16 bits, but a port may differ. Each picture is fully opaque.
+TEST_F(DisplayPreparation, PicturesOrScreensThatCannotBeJudgedKeepThePlainBlit) {
+  struct Case {
+    const char *what;
+    int pictureBpp;
+    Uint32 alphaMask;
+    int screenBpp;
+    bool opaque, alike;
+  } cases[] = {
+      {"32-bit with alpha on 16 bits", 32, 0xff000000, 16, true, true},
+      {"32-bit without alpha", 32, 0, 16, false, false},
+      {"16-bit picture", 16, 0, 16, false, false},
+      {"screen of 32 bits", 32, 0xff000000, 32, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface *pic =
+        c.pictureBpp == 32
+            ? SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 32, 0xff0000, 0xff00, 0xff, c.alphaMask)
+            : SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 16, 0xf800, 0x7e0, 0x1f, 0);
+    SDL_Surface *screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, c.screenBpp, 0, 0, 0, 0);
+    ASSERT_TRUE(pic && screen) << SDL_GetError();
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 10, 20, 30, 255));
+    EXPECT_EQ(IsOpaque(pic), c.opaque);
+    EXPECT_EQ(DrawsAlikeRunLength(pic, screen), c.alike);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(pic);
+  }
+}
+
+TEST_F(DisplayPreparation, FramesEqualThePlainFramesByteForByte) {
   ExpectSameFrames(Frames, sizeof Frames / sizeof Frames[0]);
 }
 
-TEST_F(DisplaySavings, BackgroundWithOneTranslucentPixelKeepsTheBlendAndTheSameFrames) {
+TEST_F(DisplayPreparation, BackgroundWithOneTranslucentPixelKeepsTheBlendAndTheSameFrames) {
   UseBodyWithOneTranslucentPixel();
   EXPECT_FALSE(IsOpaque(slots[SlotBody]));
   EXPECT_EQ(slots[SlotBody]->format->BitsPerPixel, 32);
   ExpectSameFrames(Frames, 6);
 }
 
-// A 1000-row meter is clipped at the top in the first frame; the moved rectangle carries over.
-TEST_F(DisplaySavings, MeterClippedAtTheTopGivesTheSameFrames) {
-  SDL_Surface *tall = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 1000, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
-  ASSERT_NE(tall, nullptr);
-  SDL_FillRect(tall, nullptr, SDL_MapRGBA(tall->format, 200, 40, 40, 255));
-  SDL_FreeSurface(alphaBattery);
-  alphaBattery = SDL_ConvertSurface(tall, tall->format, SDL_SWSURFACE);
-  SDL_SetAlpha(alphaBattery, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
-  UseRunLengthWhereAlike(tall, slots[SlotScreen]);
-  UseBattery(tall);
-  plainBattPos = *AppState.BattPos;
-  ASSERT_EQ(plainBattPos.y, -16);
-  const Step steps[] = {{ModeF100, 900}, {ModeF100, 900}, {ModeF100, 500}, {ModeF200, 500}};
-  ExpectSameFrames(steps, 4);
-  EXPECT_EQ(AppState.BattPos->y, 0);
+// A meter taller than the screen is clipped at the top in the first frame, which moves its
+// rectangle to row 0 for good; the status line's row follows from there. With 880 rows the line
+// lies within the screen, one row lower than the layout's rectangle would put it. A meter put in
+// after frames of another forgets the old row.
+TEST_F(DisplayPreparation, MeterClippedAtTheTopGivesTheSameFrames) {
+  const Step first[] = {{ModeF100, 900}};
+  ExpectSameFrames(first, 1);
+  struct Case {
+    int rows;
+    int layoutY;
+  } cases[] = {{1000, -16}, {880, -1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows");
+    SDL_Surface *tall =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 64, c.rows, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
+    ASSERT_NE(tall, nullptr);
+    SDL_FillRect(tall, nullptr, SDL_MapRGBA(tall->format, 200, 40, 40, 255));
+    SDL_FreeSurface(alphaBattery);
+    alphaBattery = SDL_ConvertSurface(tall, tall->format, SDL_SWSURFACE);
+    SDL_SetAlpha(alphaBattery, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    UseRunLengthWhereAlike(tall, slots[SlotScreen]);
+    UseBattery(tall);
+    plainBattPos = *AppState.BattPos;
+    ASSERT_EQ(plainBattPos.y, c.layoutY);
+    const Step steps[] = {{ModeF100, 900}, {ModeF100, 900}, {ModeF100, 500}, {ModeF200, 500}};
+    ExpectSameFrames(steps, 4);
+    EXPECT_EQ(AppState.BattPos->y, 0);
+  }
 }
 
 // Renders counted through the font's wrap: a line whose text stays is not rendered again.
-TEST_F(DisplaySavings, LineIsRenderedOnlyWhenItsTextChanges) {
+TEST_F(DisplayPreparation, LineIsRenderedOnlyWhenItsTextChanges) {
   struct Case {
     uint8_t mode;
     uint16_t reading;
@@ -280,7 +327,7 @@ TEST_F(DisplaySavings, LineIsRenderedOnlyWhenItsTextChanges) {
   }
 }
 
-TEST_F(DisplaySavings, LineTheFontCouldNotRenderIsTriedAgain) {
+TEST_F(DisplayPreparation, LineTheFontCouldNotRenderIsTriedAgain) {
   RenderNothing = true;
   DrawScreen(700);
   RenderNothing = false;
@@ -292,7 +339,7 @@ TEST_F(DisplaySavings, LineTheFontCouldNotRenderIsTriedAgain) {
 }
 
 // Shutdown frees the kept lines too, and still names only the three pictures.
-TEST_F(DisplaySavings, ShutdownFreesTheKeptLinesWithoutALogLine) {
+TEST_F(DisplayPreparation, ShutdownFreesTheKeptLinesWithoutALogLine) {
   RecordBlits = true;
   DrawScreen(700);
   ASSERT_EQ(Blits.size(), 7u);

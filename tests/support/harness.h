@@ -1,4 +1,5 @@
-// Runs the built monitor as a black box: a private working directory, its log, its exit.
+// What unit and end-to-end tests share: temporary folders, runs of the built monitor as a black
+// box (a private working directory, its log, its exit), child processes and commands.
 #pragma once
 
 #include <sys/types.h>
@@ -13,11 +14,14 @@ struct MonitorRun {
   std::string log;  // everything read so far from standard output
 };
 
-// A fresh temporary directory; with assets, the staged pictures and font are copied into it.
+// A fresh folder under the temporary directory, named for `what`; RemoveTree removes it.
+std::string MakeTempDir(const std::string &what = "test");
+// A fresh temporary folder; with assets, the staged pictures and font are copied into it.
 std::string MakeRunDir(bool withAssets = true);
 // Copies one staged asset (body.png, battery.png, frame.png, libmono.ttf) into dir.
 void CopyAsset(const std::string &dir, const std::string &name);
 void WriteFile(const std::string &path, const std::string &bytes);
+// Removes a folder made by MakeTempDir or MakeRunDir, with everything in it; any other path is left alone.
 void RemoveTree(const std::string &dir);
 
 // Path of the built monitor and of a file of the source tree.
@@ -56,13 +60,3 @@ bool HaveProgram(const char *name);
 int RunInChild(const std::function<int()> &fn, std::string *out = nullptr);
 // Runs a command (argv form), returns its exit status and its standard output.
 int RunCommand(const std::vector<std::string> &argv, std::string *out = nullptr);
-
-// A private X server for one test.
-struct XServer {
-  pid_t pid = -1;
-  int display = -1;
-  std::string name;  // ":N"
-};
-// Starts Xvfb on a free display (Xvfb -displayfd), screen 640x480 at the given depth.
-XServer StartXvfb(int depth = 24);
-void StopXvfb(XServer &x);
