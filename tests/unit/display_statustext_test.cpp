@@ -2,7 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "state/state.h"
 #include "display/placement.h"
@@ -48,6 +52,59 @@ TEST_F(DisplayStatusText, TextsByModeAndReading) {
     RecordBlits = false;
     EXPECT_TRUE(Rendered.empty() && Blits.empty()) << "mode " << int(mode);
   }
+}
+
+// The status line as DrawStatusText renders it for a mode and a reading.
+std::string StatusLineFor(uint8_t mode, uint16_t reading) {
+  AppState.Mode = mode;
+  ReleaseTextLines();
+  Rendered.clear();
+  RecordBlits = true;
+  DrawStatusText(reading);
+  RecordBlits = false;
+  return Rendered.empty() ? std::string() : Rendered[0];
+}
+
+// True when text is pattern, where "..." in the pattern stands for any text.
+bool MatchesExample(const std::string &text, const std::string &pattern) {
+  std::string literal;
+  for (char c : pattern) literal += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
+  return std::regex_match(text, std::regex(std::regex_replace(literal, std::regex(R"(\\\.\\\.\\\.)"), ".*")));
+}
+
+// The manual page's examples of the status line (its MODES section, quoted as \(lq "..." \(rq): each
+// is the line shown in the mode of the item it stands under (any mode after .PP) for the reading it
+// names, or for a failed read (0) when it names none.
+TEST_F(DisplayStatusText, TheManualsExamplesAreWhatTheScreenShows) {
+  std::ifstream page(BATTMON_MANUAL);
+  ASSERT_TRUE(page) << BATTMON_MANUAL;
+  const std::regex quoted(R"re(\\\(lq "([^"]*)" \\\(rq)re"), shownReading(R"(\((\d+))");
+  const std::vector<uint8_t> everyMode = {ModeF100, ModeF200, ModeDebug};
+  std::vector<uint8_t> modes = everyMode;
+  bool inModes = false;
+  int examples = 0;
+  std::string line;
+  while (std::getline(page, line)) {
+    if (line.rfind(".SH ", 0) == 0) inModes = line == ".SH MODES";
+    if (!inModes) continue;
+    if (line == ".B GP2X F100") modes = {ModeF100};
+    if (line == ".B GP2X F200") modes = {ModeF200};
+    if (line == ".B PC/DEBUG Mode") modes = {ModeDebug};
+    if (line == ".PP") modes = everyMode;
+    std::smatch example, reading;
+    if (!std::regex_search(line, example, quoted)) continue;
+    ++examples;
+    const std::string text = example[1];
+    const uint16_t value =
+        std::regex_search(text, reading, shownReading) ? uint16_t(std::stoi(reading[1])) : uint16_t(0);
+    std::vector<std::string> shown;
+    for (uint8_t mode : modes) shown.push_back(StatusLineFor(mode, value));
+    bool found = false;
+    for (const std::string &s : shown) found = found || MatchesExample(s, text);
+    EXPECT_TRUE(found) << "the manual shows \"" << text << "\"; the screen shows \"" << shown[0] << "\""
+                       << (shown.size() > 1 ? " (and the other modes' lines)" : "");
+  }
+  EXPECT_GT(examples, 0) << "no status-line example found in the manual's MODES section";
 }
 
 // Both lines centred: x = 160 - TW / 2; status 12 rows below the band, model line at y 2.
