@@ -7,7 +7,7 @@
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # Usage: app_package_test.sh BUILD-DIR: the packages are built under BUILD-DIR, with no package step.
-build=${1:?usage: app_package_test.sh BUILD-DIR}
+build=$(cd "${1:?usage: app_package_test.sh BUILD-DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -166,12 +166,14 @@ check "battmon with a driver chosen says nothing on standard error" test ! -s "$
 
 # The command's own --help and --version answer without starting the program; other arguments
 # go to the program (-debug above; --helpful is no option of the command's).
-"$work/root/usr/bin/battmon" --help >"$work/out" 2>"$work/err"
+# (timeout: a command that started the monitor instead would run until ended.)
+env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 10 "$work/root/usr/bin/battmon" --help >"$work/out" 2>"$work/err"
 status=$?
 check "battmon --help: status 0, nothing on standard error" test $status -eq 0 -a ! -s "$work/err"
 check "... the options, keys and the pictures' folder" grep_all "$work/out" "Usage: battmon" -debug --version \
   Right Left Escape "Pictures and font: $work/root/usr/share/battmon"
-check "battmon --version" test "$("$work/root/usr/bin/battmon" --version 2>&1)" = "battmon $version"
+check "battmon --version" \
+  test "$(env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 10 "$work/root/usr/bin/battmon" --version 2>&1)" = "battmon $version"
 start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon" --helpful
 check "battmon --helpful starts the monitor" ran_cleanly "$work/out" "$work/err"
 
