@@ -2,9 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,9 +66,25 @@ std::string StatusLineFor(uint8_t mode, uint16_t reading) {
 
 // True when text is pattern, where "..." in the pattern stands for any text.
 bool MatchesExample(const std::string &text, const std::string &pattern) {
-  std::string literal;
-  for (char c : pattern) literal += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
-  return std::regex_match(text, std::regex(std::regex_replace(literal, std::regex(R"(\\\.\\\.\\\.)"), ".*")));
+  const std::string any = "...";
+  size_t cut = pattern.find(any);
+  if (cut == std::string::npos) return text == pattern;
+  const std::string head = pattern.substr(0, cut), rest = pattern.substr(cut + any.size());
+  if (text.compare(0, head.size(), head) != 0) return false;
+  for (size_t from = head.size(); from <= text.size(); ++from)
+    if (MatchesExample(text.substr(from), rest)) return true;
+  return false;
+}
+
+// The text of the example quoted on a line of the manual page (\(lq "TEXT" \(rq), if any.
+bool QuotedExample(const std::string &line, std::string *text) {
+  const std::string open = "\\(lq \"", close = "\" \\(rq";
+  const size_t start = line.find(open);
+  if (start == std::string::npos) return false;
+  const size_t end = line.find(close, start + open.size());
+  if (end == std::string::npos) return false;
+  *text = line.substr(start + open.size(), end - start - open.size());
+  return true;
 }
 
 // The manual page's examples of the status line (its MODES section, quoted as \(lq "..." \(rq): each
@@ -78,7 +93,6 @@ bool MatchesExample(const std::string &text, const std::string &pattern) {
 TEST_F(DisplayStatusText, TheManualsExamplesAreWhatTheScreenShows) {
   std::ifstream page(BATTMON_MANUAL);
   ASSERT_TRUE(page) << BATTMON_MANUAL;
-  const std::regex quoted(R"re(\\\(lq "([^"]*)" \\\(rq)re"), shownReading(R"(\((\d+))");
   const std::vector<uint8_t> everyMode = {ModeF100, ModeF200, ModeDebug};
   std::vector<uint8_t> modes = everyMode;
   bool inModes = false;
@@ -91,12 +105,13 @@ TEST_F(DisplayStatusText, TheManualsExamplesAreWhatTheScreenShows) {
     if (line == ".B GP2X F200") modes = {ModeF200};
     if (line == ".B PC/DEBUG Mode") modes = {ModeDebug};
     if (line == ".PP") modes = everyMode;
-    std::smatch example, reading;
-    if (!std::regex_search(line, example, quoted)) continue;
+    std::string text;
+    if (!QuotedExample(line, &text)) continue;
     ++examples;
-    const std::string text = example[1];
-    const uint16_t value =
-        std::regex_search(text, reading, shownReading) ? uint16_t(std::stoi(reading[1])) : uint16_t(0);
+    const size_t paren = text.find('(');
+    const uint16_t value = paren != std::string::npos && std::isdigit(static_cast<unsigned char>(text[paren + 1]))
+                               ? uint16_t(std::stoi(text.substr(paren + 1)))
+                               : uint16_t(0);
     std::vector<std::string> shown;
     for (uint8_t mode : modes) shown.push_back(StatusLineFor(mode, value));
     bool found = false;
