@@ -46,12 +46,8 @@ log() {
   local dir=$1
   shift
   (cd "$dir" && exec env -u DISPLAY SDL_VIDEODRIVER=dummy "$root/tools/with-devices" "$@") >"$work/out" 2>"$work/err" &
-  local pid=$! waited
-  for ((waited = 0; waited < 100; waited++)); do
-    grep -qE '^(Random value|Value from|Error reading)' "$work/out" && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
+  local pid=$!
+  wait_for_log $pid "$work/out" '(Random value|Value from|Error reading).*'
   kill -TERM $pid 2>/dev/null
   wait $pid
   cat "$work/out" >>"$work/corpus"

@@ -67,11 +67,7 @@ if command -v Xvfb >/dev/null; then
     env -u SDL_VIDEODRIVER DISPLAY="$display" BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 \
       "$root/scripts/run" >"$work/out" 2>"$work/err" &
     pid=$!
-    for ((waited = 0; waited < 100; waited++)); do
-      grep -qx "Initialization completed succesfully!" "$work/out" && break
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.1
-    done
+    wait_for_log $pid "$work/out" "Initialization completed succesfully!"
     kill -INT $pid 2>/dev/null
     wait $pid
     status=$?
