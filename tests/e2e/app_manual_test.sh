@@ -47,12 +47,14 @@ log() {
   shift
   (cd "$dir" && exec env -u DISPLAY SDL_VIDEODRIVER=dummy "$root/tools/with-devices" "$@") >"$work/out" 2>"$work/err" &
   local pid=$!
-  wait_for_log $pid "$work/out" '(Random value|Value from|Error reading).*'
+  wait_for_log $pid "$work/out" '(Random value|Value from|Error reading).*' 600 ||
+    echo "no reading from $* (status of the wait: ended or a minute passed)" >>"$work/notes"
   kill -TERM $pid 2>/dev/null
   wait $pid
   cat "$work/out" >>"$work/corpus"
 }
 : >"$work/corpus"
+: >"$work/notes"
 log "$work/bin" -- ./battmon
 log "$work/bin" -- ./battmon -debug
 log "$work/bin" --batt 700,700,700,700,700,700,700,700,700,700,700,700 -- ./battmon
@@ -66,7 +68,7 @@ report "the manual's LOG and EXIT STATUS sections quote log lines ($(wc -l <"$wo
 while IFS= read -r example; do
   # As a pattern: the text literally, "..." any text, a word N any number.
   pattern=$(printf '%s' "$example" | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' -e 's/\\\.\\\.\\\./.*/g' -e 's/\bN\b/[0-9]+/g')
-  if grep -qxE -- "$pattern" "$work/corpus"; then ok=1; else ok=0; cp "$work/corpus" "$work/out"; fi
+  if grep -qxE -- "$pattern" "$work/corpus"; then ok=1; else ok=0; cp "$work/corpus" "$work/out"; cp "$work/notes" "$work/err"; fi
   report "the manual's \"$example\" is a line the monitor logs" $ok
 done <"$work/examples"
 

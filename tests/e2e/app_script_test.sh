@@ -67,7 +67,7 @@ if command -v Xvfb >/dev/null; then
     env -u SDL_VIDEODRIVER DISPLAY="$display" BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 \
       "$root/scripts/run" >"$work/out" 2>"$work/err" &
     pid=$!
-    wait_for_log $pid "$work/out" "Initialization completed succesfully!"
+    wait_for_log $pid "$work/out" "Initialization completed succesfully!" 300
     kill -INT $pid 2>/dev/null
     wait $pid
     status=$?
