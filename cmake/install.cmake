@@ -27,6 +27,9 @@ if(BATTMON_LAYOUT STREQUAL console)
   install(TARGETS battmon DESTINATION battmon)
   install(PROGRAMS ${battmon_packaging}/battmon.gpe DESTINATION battmon)
   install(FILES ${battmon_pictures} ${battmon_packaging}/battmon.png DESTINATION battmon)
+  # What a person finds beside the program: what it is, its buttons and log, and its licence.
+  install(FILES ${battmon_packaging}/readme.txt DESTINATION battmon)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION battmon RENAME LICENSE.txt)
   # The SD card is vfat, which holds no links: the font goes in as a copy.
   install(FILES ${battmon_font_file} DESTINATION battmon RENAME libmono.ttf)
   # The font's licence asks that its notice go with every copy.
@@ -40,7 +43,16 @@ if(BATTMON_LAYOUT STREQUAL console)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(CPACK_PACKAGE_FILE_NAME battmon-${BATTMON_VERSION}-gp2x)
+  # Named for the machine its program runs on: "gp2x" only from the console's own toolchain
+  # (gp2x.cmake); any other build is an SD-card folder for its own machine, e.g. x86_64 or armel.
+  if(NOT BATTMON_MACHINE)
+    set(BATTMON_MACHINE ${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+  if(BATTMON_MACHINE STREQUAL gp2x)
+    set(CPACK_PACKAGE_FILE_NAME battmon-${BATTMON_VERSION}-gp2x)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME battmon-${BATTMON_VERSION}-${BATTMON_MACHINE}-sdcard)
+  endif()
 else()
   set(battmon_bindir bin)
   set(battmon_programdir lib/battmon)  # an ELF file has no place under share/

@@ -7,6 +7,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(BATTMON_TRIPLET arm-linux-gnueabi)
+# The machine a package built here is named for: not the console (see BATTMON_MACHINE in install.cmake).
+set(BATTMON_MACHINE armel)
 set(CMAKE_C_COMPILER ${BATTMON_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${BATTMON_TRIPLET}-g++)
 # -Wno-psabi: notes on a GCC 7.1 change of argument passing, which concerns no code built here.

@@ -7,6 +7,8 @@
 #     -DBATTMON_TESTS=OFF -DBATTMON_STATIC=ON
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
+# The one toolchain whose SD-card zip is named for the console (BATTMON_MACHINE in install.cmake).
+set(BATTMON_MACHINE gp2x)
 set(GP2X_PREFIX "arm-open2x-linux-" CACHE STRING "The toolchain's command prefix, with its folder unless on PATH")
 set(GP2X_SYSROOT "" CACHE PATH "Where the toolchain keeps the console's libraries: SDL, SDL_image, SDL_ttf")
 set(GP2X_PKG_CONFIG_SYSROOT "" CACHE PATH

@@ -4,6 +4,7 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(BATTMON_TRIPLET s390x-linux-gnu)
+set(BATTMON_MACHINE s390x)  # the machine a package built here is named for
 set(CMAKE_C_COMPILER ${BATTMON_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${BATTMON_TRIPLET}-g++)
 set(BATTMON_EMULATOR qemu-s390x)

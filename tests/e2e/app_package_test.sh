@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The packages as scripts/package makes them. The .deb: its dependencies and files, lintian without
 # errors, and its battmon command, unpacked into a private root, run from another folder. The
-# SD-card zip: the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
+# SD-card zip: refused without the console's toolchain, named for its machine when asked for by
+# name; the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
 # with and without the console's menu to go back to.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # Usage: app_package_test.sh BUILD-DIR: the packages are built under BUILD-DIR, with no package step.
-build=${1:?usage: app_package_test.sh BUILD-DIR}
+build=$(cd "${1:?usage: app_package_test.sh BUILD-DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=../support/harness.sh
@@ -25,12 +26,15 @@ while_running=()
 # start_and_stop OUT ERR COMMAND...: starts the command in the background, waits for the success
 # line, then ends the monitor with SIGTERM and leaves the command's exit status in $status.
 # The monitor is the command itself or, for a launcher that does not exec it, its child.
+# log, when set, is the file where the monitor's log appears, if not OUT.
+log=
 start_and_stop() {
   local out=$1 err=$2
   shift 2
+  local watched=${log:-$out}
   "$@" >"$out" 2>"$err" &
   local pid=$! waited=0
-  until grep -qx "Initialization completed succesfully!" "$out" 2>/dev/null || [ $waited -ge 150 ] ||
+  until grep -qx "Initialization completed succesfully!" "$watched" 2>/dev/null || [ $waited -ge 150 ] ||
     ! kill -0 $pid 2>/dev/null; do
     sleep 0.2
     waited=$((waited + 1))
@@ -56,13 +60,60 @@ ran_cleanly() {
   return 1
 }
 
-packages=$(BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" deb zip) || {
-  fail "scripts/package deb zip"
+grep_all() {  # grep_all FILE TEXT...: FILE holds every TEXT
+  local file=$1 text
+  shift
+  for text; do grep -qF -- "$text" "$file" || return 1; done
+}
+package() { BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" "$@"; }
+version=$(sed -n 's/^set(BATTMON_VERSION \(.*\))$/\1/p' "$root/cmake/install.cmake")
+
+# The console's zip needs the console's toolchain, which this machine lacks: refused, status 2, with
+# what is missing and where to read more, and no zip made. A fake compiler stands for one on PATH.
+rm -rf "$build/packaging/packages"
+mkdir -p "$work/toolchain/bin" "$work/toolchain/root"
+printf '#!/bin/sh\nexit 1\n' >"$work/toolchain/bin/arm-open2x-linux-g++"
+chmod +x "$work/toolchain/bin/arm-open2x-linux-g++"
+refusals=(
+  "no toolchain|GP2X_PREFIX|"
+  "a compiler but no root|GP2X_SYSROOT|-DGP2X_PREFIX=$work/toolchain/bin/arm-open2x-linux-"
+  "a root but no compiler|GP2X_PREFIX|-DGP2X_SYSROOT=$work/toolchain/root"
+  "a root that is not there|GP2X_SYSROOT|-DGP2X_PREFIX=$work/toolchain/bin/arm-open2x-linux- -DGP2X_SYSROOT=$work/none"
+)
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r name missing options <<<"$refusal"
+  # shellcheck disable=SC2086  # the options are split into words on purpose
+  package zip -- $options >"$work/out" 2>"$work/err"
+  status=$?
+  check "scripts/package zip with $name: status 2" test $status -eq 2
+  check "... names $missing, docs/porting.md and the zip for this PC" \
+    grep_all "$work/err" "$missing" docs/porting.md "scripts/package zip --host"
+  check "... and makes nothing" test ! -s "$work/out" -a -z "$(ls "$build/packaging/packages/"*.zip 2>/dev/null)"
+done
+show err "$work/err"
+package zip --host -- -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/armel.cmake" >"$work/out" 2>"$work/err"
+check "--host and a toolchain file together: status 2" test $? -eq 2
+
+packages=$(package deb zip --host) || {
+  fail "scripts/package deb zip --host"
   exit 1
 }
 deb=$(grep '\.deb$' <<<"$packages")
 zip=$(grep '\.zip$' <<<"$packages")
-ok "scripts/package deb zip: ${deb##*/} ${zip##*/}"
+ok "scripts/package deb zip --host: ${deb##*/} ${zip##*/}"
+check "the zip with this PC's program is named for it" test "${zip##*/}" = "battmon-$version-$(uname -m)-sdcard.zip"
+# Through another machine's toolchain file, named for that machine: armel, where the armel root that
+# scripts/cross-test makes is there.
+sysroot=$root/build/cross/armel-root
+if [ -f "$sysroot/.done" ]; then
+  armel=$(package zip -- -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/armel.cmake" -DBATTMON_SYSROOT="$sysroot")
+  check "the armel toolchain's zip is named for armel" test "${armel##*/}" = "battmon-$version-armel-sdcard.zip"
+  # The ELF header's machine field, at byte 18: 0x28 is ARM.
+  check "... and holds an ARM program" \
+    test "$(unzip -p "$armel" battmon/battmon | od -An -tx1 -j18 -N2 | tr -d ' ')" = 2800
+else
+  echo "skipped: the armel zip (no armel root: scripts/cross-test sysroot makes one)"
+fi
 
 # --- The .deb --------------------------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -95,6 +146,11 @@ check "battlog's manual page formats without warnings" test -z "$man_warnings"
 [ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
 check "the battlog command runs" "$work/root/usr/bin/battlog" --help >/dev/null
 check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
+# The licence in the package's copyright file: LICENSE's text, indented as Debian's format has it.
+sed -n '/^ Permission is hereby granted/,$p' "$work/root/usr/share/doc/battmon/copyright" |
+  sed 's/^ //; s/^\.$//' >"$work/licence-in-deb"
+check "the package's copyright file carries LICENSE's text" \
+  diff <(sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE") "$work/licence-in-deb"
 
 lintian --no-cfg --fail-on error "$deb" >"$work/lintian" 2>&1
 lintian_status=$?
@@ -110,6 +166,19 @@ start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$wo
 check "battmon -debug from another folder runs the monitor and ends on SIGTERM" ran_cleanly "$work/out" "$work/err"
 check "battmon passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
 check "battmon with a driver chosen says nothing on standard error" test ! -s "$work/err"
+
+# The command's own --help and --version answer without starting the program; other arguments
+# go to the program (-debug above; --helpful is no option of the command's).
+# (timeout: a command that started the monitor instead would run until ended.)
+env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 10 "$work/root/usr/bin/battmon" --help >"$work/out" 2>"$work/err"
+status=$?
+check "battmon --help: status 0, nothing on standard error" test $status -eq 0 -a ! -s "$work/err"
+check "... the options, keys and the pictures' folder" grep_all "$work/out" "Usage: battmon" -debug --version \
+  Right Left Escape "Pictures and font: $work/root/usr/share/battmon"
+check "battmon --version" \
+  test "$(env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 10 "$work/root/usr/bin/battmon" --version 2>&1)" = "battmon $version"
+start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "$work/root/usr/bin/battmon" --helpful
+check "battmon --helpful starts the monitor" ran_cleanly "$work/out" "$work/err"
 
 start_and_stop "$work/out" "$work/err" env -u DISPLAY -u SDL_VIDEODRIVER "$work/root/usr/bin/battmon"
 check "battmon without a display runs headless" ran_cleanly "$work/out" "$work/err"
@@ -163,7 +232,7 @@ show err "$work/err"
 # --- The SD-card zip -------------------------------------------------------------------------
 unzip -Z1 "$zip" | sort >"$work/zip-files"
 printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battmon.png body.png battery.png frame.png libmono.ttf \
-  libmono-licence.txt | sort >"$work/zip-expected"
+  libmono-licence.txt readme.txt LICENSE.txt | sort >"$work/zip-expected"
 check "the zip holds the folder battmon/ and its files, nothing else" diff "$work/zip-expected" "$work/zip-files"
 for f in battmon battmon.gpe battlog battlog.gpe; do
   check "battmon/$f is executable in the zip" test "$(unzip -Z "$zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
@@ -173,13 +242,22 @@ mkdir -p "$work/sd"
 unzip -q "$zip" -d "$work/sd"
 check "the font in the folder is a file, not a link (the SD card is vfat)" \
   test -f "$work/sd/battmon/libmono.ttf" -a ! -L "$work/sd/battmon/libmono.ttf"
+check "the folder's LICENSE.txt is LICENSE" cmp -s "$root/LICENSE" "$work/sd/battmon/LICENSE.txt"
+check "the folder's readme.txt tells the buttons, the log file and the licence" \
+  grep_all "$work/sd/battmon/readme.txt" START battmon.log LICENSE.txt MIT
 # The console runs the launcher with busybox's sh; dash stands in for it where busybox is missing.
 shell=(dash)
 command -v busybox >/dev/null && shell=(busybox sh)
 cd "$work/elsewhere" || exit 1
+# The menu shows no output: the monitor's goes to battmon.log beside the launcher.
+sdlog=$work/sd/battmon/battmon.log
+log=$sdlog
 start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe" -debug
-check "battmon.gpe (${shell[*]}) runs the monitor from its folder" ran_cleanly "$work/out" "$work/err"
-check "battmon.gpe passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$work/out"
+check "battmon.gpe (${shell[*]}) runs the monitor from its folder, its log in battmon.log" ran_cleanly "$sdlog" "$work/err"
+check "... and nothing on the launcher's own output" test ! -s "$work/out" -a ! -s "$work/err"
+check "battmon.gpe passes its arguments on" grep -qx "Forcing PC/DEBUG mode" "$sdlog"
+# The next run replaces the log: a stand-in for an earlier one must be gone.
+echo "an earlier run" >"$sdlog"
 
 # With the console's menu in place (/usr/gp2x on an overlay in a private mount namespace), the
 # launcher starts it in its folder when the monitor ends.
@@ -198,11 +276,30 @@ if (with_menu true) 2>/dev/null; then
   rm -rf "$work/upper" "$work/overlay-work"
   mkdir -p "$work/upper" "$work/overlay-work"
   start_and_stop "$work/out" "$work/err" with_menu env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe"
-  check "with the menu present, the monitor still runs and shuts down" ran_cleanly "$work/out" "$work/err"
+  check "with the menu present, the monitor still runs and shuts down" ran_cleanly "$sdlog" "$work/err"
   check "battmon.gpe goes back to the menu in /usr/gp2x when the monitor ends" \
     test "$(cat "$work/menu.log" 2>/dev/null)" = "menu started in /usr/gp2x with 0 arguments"
 else
   echo "skipped: the return to the menu (no unprivileged overlay mounts here)"
+  start_and_stop "$work/out" "$work/err" env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe"
+fi
+check "battmon.log holds the last run only" \
+  test "$(grep -c '^Initialization completed' "$sdlog")" = 1 -a "$(grep -c '^an earlier run$' "$sdlog")" = 0
+
+# A card that cannot be written to (a read-only bind in a private mount namespace): the monitor
+# still starts, its log on the launcher's output.
+read_only() {
+  exec unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' \
+    sh "$work/sd/battmon" "$@"
+}
+if (read_only true) 2>/dev/null; then
+  log=
+  echo "an earlier run" >"$sdlog"
+  start_and_stop "$work/out" "$work/err" read_only env -u DISPLAY SDL_VIDEODRIVER=dummy "${shell[@]}" "$work/sd/battmon/battmon.gpe"
+  check "on a read-only card the monitor still runs, its log on the launcher's output" ran_cleanly "$work/out" "$work/err"
+  check "... with the log file left as it was" test "$(cat "$sdlog")" = "an earlier run"
+else
+  echo "skipped: a read-only card (no unprivileged bind mounts here)"
 fi
 
 summary

@@ -46,6 +46,62 @@ run "fake F100 device, -debug" "$nodisplay" "Forcing PC/DEBUG mode" "" --batt 70
 run "display that does not answer" "The display :98765 does not answer: $headless" \
   "Initialization completed succesfully!" :98765
 
+# A display whose X server resets when its last client leaves, as a bare Xvfb (no -noreset, on
+# purpose) or a user's own may: scripts/run's check must not be that last client, or the server
+# refuses the monitor while it resets. Many starts, each with a window; no check left behind.
+if command -v Xvfb >/dev/null; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 320x240x16 >/dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=:$(cat "$work/display")
+  holders() {  # the display checks (xprop) still running on this display
+    local p
+    for p in $(pgrep -x xprop); do
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$display" && echo "$p"
+    done
+  }
+  refused=0 failed=0 left=0
+  for _ in $(seq 20); do
+    env -u SDL_VIDEODRIVER DISPLAY="$display" BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 \
+      "$root/scripts/run" >"$work/out" 2>"$work/err" &
+    pid=$!
+    wait_for_log $pid "$work/out" "Initialization completed succesfully!" 300
+    kill -INT $pid 2>/dev/null
+    wait $pid
+    status=$?
+    grep -q "Couldn't open X11 display" "$work/out" && refused=$((refused + 1))
+    if [ $status -ne 0 ] || [ -s "$work/err" ] || ! shutdown_lines_ok "$work/out"; then
+      failed=$((failed + 1))
+      cp "$work/out" "$work/failed-out"
+      cp "$work/err" "$work/failed-err"
+    fi
+    for ((waited = 0; waited < 20; waited++)); do [ -z "$(holders)" ] && break; sleep 0.1; done
+    [ -z "$(holders)" ] || left=$((left + 1))
+  done
+  [ $failed -eq 0 ] || { cp "$work/failed-out" "$work/out"; cp "$work/failed-err" "$work/err"; }
+  report "20 starts on a display that resets: $refused refused, $failed failed" "$([ $failed -eq 0 ] && echo 1 || echo 0)"
+  report "... no display check left running after the monitor ($left times)" "$([ $left -eq 0 ] && echo 1 || echo 0)"
+  kill $xvfb
+  wait $xvfb 2>/dev/null
+else
+  echo "skipped: a display that resets (Xvfb is not installed)"
+fi
+
+# An existing build named by a folder that is not there, or holds no monitor: what is wrong and what
+# to do, status 1, nothing run.
+for dir in "$work/nonexist" "$work"; do
+  env -u SDL_VIDEODRIVER -u DISPLAY BATTMON_BUILD_DIR="$dir" BATTMON_SKIP_DEPS=1 "$root/scripts/run" \
+    >"$work/out" 2>"$work/err"
+  status=$?
+  ok=1
+  [ $status -eq 1 ] && [ ! -s "$work/out" ] || ok=0
+  grep -q "^scripts/run: .*BATTMON_BUILD_DIR" "$work/err" && grep -q "leave BATTMON_BUILD_DIR unset" "$work/err" || ok=0
+  grep -q "cd: " "$work/err" && ok=0
+  report "BATTMON_BUILD_DIR=${dir/#"$work"/TMP} (status $status)" $ok
+done
+
 # --help and -h print the usage and touch nothing: no packages, no build, no program run.
 for option in --help -h; do
   ok=1

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# docs/devices.md's examples, run as printed from the folder they name, on a given build: each
-# shell block after the first (which enters the folder) runs until its log shows the lines printed
-# under it, then Ctrl-C ends it with status 0 and the shutdown lines.
+# docs/devices.md's examples, run as printed by sh (Debian's dash, as a reader's sh is) from the
+# folder they name, on a given build: each shell block after the first (which enters the folder)
+# runs until its log shows the lines printed under it, then Ctrl-C ends it as a terminal does (the
+# foreground tools/with-devices gets SIGINT, the reader's shell goes on to the next line). It must
+# end with status 0 and the shutdown lines, and leave no file behind.
 # Usage: battery_docs_test.sh BUILD-DIR
 set -u
 set -m  # each example in a process group of its own, with SIGINT as a terminal gives it
@@ -37,7 +39,11 @@ for block in "${blocks[@]:1}"; do
     report "$name (no log printed under it)" 0
     continue
   fi
-  (cd "$tree" && env -u DISPLAY -u SDL_VIDEODRIVER bash -c "$(cat "$setup" "$block")") >"$work/out" 2>"$work/err" &
+  rm -rf "$work/tmp"
+  mkdir "$work/tmp"
+  (cd "$tree" && find . | sort >"$work/files-before")
+  (cd "$tree" && exec env -u DISPLAY -u SDL_VIDEODRIVER TMPDIR="$work/tmp" sh -c "$(cat "$setup" "$block")") \
+    >"$work/out" 2>"$work/err" &
   pid=$!
   last=$(tail -n 1 "$expected")
   for ((waited = 0; waited < 60; waited++)); do
@@ -45,11 +51,15 @@ for block in "${blocks[@]:1}"; do
     kill -0 $pid 2>/dev/null || break
     sleep 0.5
   done
-  kill -INT -- -$pid 2>/dev/null
+  # An interactive shell ignores Ctrl-C itself; the foreground command gets it.
+  foreground=$(pgrep -P $pid -f tools/with-devices)
+  if [ -n "$foreground" ]; then kill -INT "$foreground"; else kill -INT -- -$pid 2>/dev/null; fi
   wait $pid
   status=$?
   ok=1
   [ $status -eq 0 ] || ok=0
+  (cd "$tree" && find . | sort | diff "$work/files-before" - >&2) || { echo "files left in the folder" >>"$work/err"; ok=0; }
+  [ -z "$(ls -A "$work/tmp")" ] || { echo "files left in TMPDIR: $(ls -A "$work/tmp")" >>"$work/err"; ok=0; }
   # The lines after the layout tables, a repeated line once, begin with the printed ones.
   sed '1,/^LRPos\[2\]/d' "$work/out" | uniq | head -n "$(wc -l <"$expected")" | cmp -s - "$expected" || ok=0
   shutdown_lines_ok "$work/out" || ok=0

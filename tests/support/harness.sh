@@ -29,3 +29,15 @@ summary() {
   echo "$((total - failures)) passed, $failures failed"
   [ $total -gt 0 ] && [ $failures -eq 0 ]
 }
+
+# wait_for_log PID FILE ERE [TENTHS]: waits until FILE has a whole line matching ERE, the process PID
+# has ended, or TENTHS tenths of a second (default 100) have passed.
+wait_for_log() {
+  local waited
+  for ((waited = 0; waited < ${4:-100}; waited++)); do
+    grep -qxE -- "$3" "$2" 2>/dev/null && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}

@@ -38,6 +38,8 @@ foreach(t display_drawing_test display_frames_test)
     BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     BATTMON_FONT="${BATTMON_FONT_SOURCE}")
 endforeach()
+# The manual page, whose status-line examples the drawing test checks.
+target_compile_definitions(display_drawing_test PRIVATE BATTMON_MANUAL="${CMAKE_SOURCE_DIR}/packaging/battmon.1")
 
 # Frames from the prepared pictures against plain ones, byte for byte; renders and frees are counted.
 battmon_test(display_preparation_test

@@ -2,7 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "state/state.h"
 #include "display/placement.h"
@@ -48,6 +51,75 @@ TEST_F(DisplayStatusText, TextsByModeAndReading) {
     RecordBlits = false;
     EXPECT_TRUE(Rendered.empty() && Blits.empty()) << "mode " << int(mode);
   }
+}
+
+// The status line as DrawStatusText renders it for a mode and a reading.
+std::string StatusLineFor(uint8_t mode, uint16_t reading) {
+  AppState.Mode = mode;
+  ReleaseTextLines();
+  Rendered.clear();
+  RecordBlits = true;
+  DrawStatusText(reading);
+  RecordBlits = false;
+  return Rendered.empty() ? std::string() : Rendered[0];
+}
+
+// True when text is pattern, where "..." in the pattern stands for any text.
+bool MatchesExample(const std::string &text, const std::string &pattern) {
+  const std::string any = "...";
+  size_t cut = pattern.find(any);
+  if (cut == std::string::npos) return text == pattern;
+  const std::string head = pattern.substr(0, cut), rest = pattern.substr(cut + any.size());
+  if (text.compare(0, head.size(), head) != 0) return false;
+  for (size_t from = head.size(); from <= text.size(); ++from)
+    if (MatchesExample(text.substr(from), rest)) return true;
+  return false;
+}
+
+// The text of the example quoted on a line of the manual page (\(lq "TEXT" \(rq), if any.
+bool QuotedExample(const std::string &line, std::string *text) {
+  const std::string open = "\\(lq \"", close = "\" \\(rq";
+  const size_t start = line.find(open);
+  if (start == std::string::npos) return false;
+  const size_t end = line.find(close, start + open.size());
+  if (end == std::string::npos) return false;
+  *text = line.substr(start + open.size(), end - start - open.size());
+  return true;
+}
+
+// The manual page's examples of the status line (its MODES section, quoted as \(lq "..." \(rq): each
+// is the line shown in the mode of the item it stands under (any mode after .PP) for the reading it
+// names, or for a failed read (0) when it names none.
+TEST_F(DisplayStatusText, TheManualsExamplesAreWhatTheScreenShows) {
+  std::ifstream page(BATTMON_MANUAL);
+  ASSERT_TRUE(page) << BATTMON_MANUAL;
+  const std::vector<uint8_t> everyMode = {ModeF100, ModeF200, ModeDebug};
+  std::vector<uint8_t> modes = everyMode;
+  bool inModes = false;
+  int examples = 0;
+  std::string line;
+  while (std::getline(page, line)) {
+    if (line.rfind(".SH ", 0) == 0) inModes = line == ".SH MODES";
+    if (!inModes) continue;
+    if (line == ".B GP2X F100") modes = {ModeF100};
+    if (line == ".B GP2X F200") modes = {ModeF200};
+    if (line == ".B PC/DEBUG Mode") modes = {ModeDebug};
+    if (line == ".PP") modes = everyMode;
+    std::string text;
+    if (!QuotedExample(line, &text)) continue;
+    ++examples;
+    const size_t paren = text.find('(');
+    const uint16_t value = paren != std::string::npos && std::isdigit(static_cast<unsigned char>(text[paren + 1]))
+                               ? uint16_t(std::stoi(text.substr(paren + 1)))
+                               : uint16_t(0);
+    std::vector<std::string> shown;
+    for (uint8_t mode : modes) shown.push_back(StatusLineFor(mode, value));
+    bool found = false;
+    for (const std::string &s : shown) found = found || MatchesExample(s, text);
+    EXPECT_TRUE(found) << "the manual shows \"" << text << "\"; the screen shows \"" << shown[0] << "\""
+                       << (shown.size() > 1 ? " (and the other modes' lines)" : "");
+  }
+  EXPECT_GT(examples, 0) << "no status-line example found in the manual's MODES section";
 }
 
 // Both lines centred: x = 160 - TW / 2; status 12 rows below the band, model line at y 2.
