@@ -25,7 +25,8 @@ int main(int argc, char **argv) {
     SDL_Flip(screen);
     for (step = 0; step < 50 && !done; ++step) {
       while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) done = 1;
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+          done = 1;
       SDL_Delay(20);
     }
   }

@@ -2,7 +2,6 @@
 
 #include "state/config.h"
 
-
 int32_t MeterY(int32_t screenH, int32_t batteryH, int32_t fontSize) {
   // Each step in its own double, in this order: the truncations depend on it.
   double a = static_cast<double>(screenH / 2);

@@ -20,10 +20,10 @@ const int Scale = 2;       // text is drawn at twice the font's size
 const int TextH = 7 * Scale;
 
 const Rgb Colours[] = {
-    {255, 255, 255},  // background
-    {0, 0, 0},        // text
-    {190, 190, 190},  // grid
-    {60, 60, 60},     // axes
+    {255, 255, 255},                                                     // background
+    {0, 0, 0},                                                           // text
+    {190, 190, 190},                                                     // grid
+    {60, 60, 60},                                                        // axes
     {205, 235, 205}, {232, 240, 200}, {252, 228, 196}, {248, 204, 204},  // bands: full .. empty
     {30, 110, 30},   {95, 105, 20},   {165, 85, 10},   {170, 35, 35},    // their names
     {0, 90, 210},    {200, 0, 160},   {20, 20, 20},    {0, 140, 140},    // runs
@@ -31,8 +31,10 @@ const Rgb Colours[] = {
 };
 
 // Steps across, in hours: round numbers of seconds (a fast test run), minutes, hours and days.
-const double HourSteps[] = {1.0 / 3600, 2.0 / 3600, 5.0 / 3600, 10.0 / 3600, 15.0 / 3600, 30.0 / 3600, 1.0 / 60, 2.0 / 60, 5.0 / 60, 0.25, 0.5, 1,   2,   3,    6,    12,  24,
-                            48,       96,       168,      336,  720, 1440, 2880, 7200, 14400, 28800};
+const double HourSteps[] = {
+    1.0 / 3600, 2.0 / 3600, 5.0 / 3600, 10.0 / 3600, 15.0 / 3600, 30.0 / 3600, 1.0 / 60, 2.0 / 60, 5.0 / 60,
+    0.25,       0.5,        1,          2,           3,           6,           12,       24,       48,
+    96,         168,        336,        720,         1440,        2880,        7200,     14400,    28800};
 const int ReadingSteps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 
 double ChooseHourStep(double hours) {
@@ -73,7 +75,9 @@ std::string Fitted(const std::string &text, int maxWidth) {
 
 }  // namespace
 
-std::vector<Rgb> ChartPalette() { return std::vector<Rgb>(Colours, Colours + sizeof Colours / sizeof Colours[0]); }
+std::vector<Rgb> ChartPalette() {
+  return std::vector<Rgb>(Colours, Colours + sizeof Colours / sizeof Colours[0]);
+}
 
 ChartLayout LayoutChart(const std::vector<ChartSeries> &runs) {
   ChartLayout l;
@@ -162,7 +166,8 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
   FillRect(r, l.plotLeft - 1, l.plotTop, 2, l.plotHeight + 1, ChartAxis);
   FillRect(r, l.plotLeft - 1, bottom - 1, l.plotWidth + 1, 2, ChartAxis);
   const char *across = "hours since start";
-  DrawText(r, l.plotLeft + (l.plotWidth - TextWidth(across, Scale)) / 2, bottom + 40, across, ChartText, Scale);
+  DrawText(r, l.plotLeft + (l.plotWidth - TextWidth(across, Scale)) / 2, bottom + 40, across, ChartText,
+           Scale);
   DrawText(r, 10, l.plotTop - 36, "reading", ChartText, Scale);
 
   for (size_t i = 0; i < runs.size(); ++i) {

@@ -24,10 +24,10 @@ std::vector<Rgb> ChartPalette();
 struct ChartLayout {
   int width, height;
   int plotLeft, plotTop, plotWidth, plotHeight;  // the plotting area, axes outside it
-  double hoursMax;    // the right edge
-  double hoursStep;   // between the ticks across
-  int readingLow, readingHigh, readingStep;  // the bottom and top edges, the ticks up
-  int legendTop;      // the first legend row
+  double hoursMax;                               // the right edge
+  double hoursStep;                              // between the ticks across
+  int readingLow, readingHigh, readingStep;      // the bottom and top edges, the ticks up
+  int legendTop;                                 // the first legend row
 };
 
 ChartLayout LayoutChart(const std::vector<ChartSeries> &runs);

@@ -13,12 +13,12 @@ struct ChartPoint {
 };
 
 struct ChartSeries {
-  std::string name;   // the file's name, for the legend
-  std::string note;   // a few words after it: mode and duration
+  std::string name;  // the file's name, for the legend
+  std::string note;  // a few words after it: mode and duration
   std::vector<ChartPoint> points;
-  ChartPoint last;    // the latest point, kept or not, so that the line ends where the run did
-  uint32_t stride;    // keep one point in stride
-  uint32_t pending;   // points passed over since the last one kept
+  ChartPoint last;   // the latest point, kept or not, so that the line ends where the run did
+  uint32_t stride;   // keep one point in stride
+  uint32_t pending;  // points passed over since the last one kept
 };
 
 // Points kept at most (an even number); past it every other one is dropped and the stride doubles.

@@ -19,7 +19,7 @@
 
 namespace {
 
-const int StatusFailed = 1;  // the log could not be created or written
+const int StatusFailed = 1;   // the log could not be created or written
 const int StatusRefused = 2;  // bad arguments, or the file exists
 
 void SayMode(uint8_t mode, bool forced) {
@@ -64,7 +64,8 @@ int RunLogger(int argc, char **argv) {
     return 0;
   }
   if (WindowReadings(options.WindowMs, options.IntervalMs) > MaxWindowReadings) {
-    fprintf(stderr, "battlog: the window holds more than %ld readings: make it shorter or the interval longer\n%s",
+    fprintf(stderr,
+            "battlog: the window holds more than %ld readings: make it shorter or the interval longer\n%s",
             (long)MaxWindowReadings, LoggerUsage);
     return StatusRefused;
   }
@@ -80,7 +81,8 @@ int RunLogger(int argc, char **argv) {
   if (fd < 0) {
     int cause = errno;
     if (cause == EEXIST && options.Output != NULL) {
-      fprintf(stderr, "battlog: %s exists already: a log is never overwritten nor continued; name a new file\n",
+      fprintf(stderr,
+              "battlog: %s exists already: a log is never overwritten nor continued; name a new file\n",
               name);
       return StatusRefused;
     }

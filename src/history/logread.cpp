@@ -63,8 +63,8 @@ bool ParseTime(const char *s, size_t n) {
   if (n != sizeof Shape - 1) return false;
   for (size_t i = 0; i < n; ++i)
     if (Shape[i] == 'd' ? !IsDigit(s[i]) : s[i] != Shape[i]) return false;
-  return InRange(s + 5, 1, 12) && InRange(s + 8, 1, 31) && InRange(s + 11, 0, 23) &&
-         InRange(s + 14, 0, 59) && InRange(s + 17, 0, 60);
+  return InRange(s + 5, 1, 12) && InRange(s + 8, 1, 31) && InRange(s + 11, 0, 23) && InRange(s + 14, 0, 59) &&
+         InRange(s + 17, 0, 60);
 }
 
 bool IsModeName(const std::string &name) {
@@ -79,8 +79,8 @@ bool StartsWith(const char *line, const char *prefix) { return strncmp(line, pre
 bool ParseSettings(const char *line, LogRun *run) {
   char mode[8], interval[16], window[16], started[24];
   unsigned empty;
-  if (sscanf(line, "# mode %7[^,], interval %15s s, window %15s s, empty at %u, started %23s", mode,
-             interval, window, &empty, started) != 5)
+  if (sscanf(line, "# mode %7[^,], interval %15s s, window %15s s, empty at %u, started %23s", mode, interval,
+             window, &empty, started) != 5)
     return false;
   char again[LogLineMax + 1];
   snprintf(again, sizeof again, LogSettingsFormat, mode, interval, window, empty, started);
@@ -176,7 +176,8 @@ int ParseReadingLine(const char *line, const std::string &mode, LogRow *row, std
   unsigned long level;
   if (!ParseDigits(field[4], length[4], 1, &level) || level > 3) return SkipLevel;
   // A line without a reading may carry any level; every other line its reading's.
-  if (reading != 0 && static_cast<int32_t>(level) != LevelOf(static_cast<uint16_t>(reading))) return SkipLevel;
+  if (reading != 0 && static_cast<int32_t>(level) != LevelOf(static_cast<uint16_t>(reading)))
+    return SkipLevel;
   unsigned long minutes;
   if (length[5] > 0 && (!ParseTenths(field[5], length[5], 4, &minutes) || minutes > MinutesLeftMax * 10))
     return SkipEstimate;

@@ -16,18 +16,18 @@ struct LogRow {
 
 // Why a line was skipped.
 enum SkipReason {
-  SkipCut,         // the last line, without its end of line
-  SkipNotText,     // holds a zero byte or another control character
+  SkipCut,      // the last line, without its end of line
+  SkipNotText,  // holds a zero byte or another control character
   SkipTooLong,
-  SkipFields,      // not the six fields of a reading
+  SkipFields,  // not the six fields of a reading
   SkipTime,
   SkipSeconds,
-  SkipBackwards,   // earlier than the line before
-  SkipMode,        // not the run's mode
+  SkipBackwards,  // earlier than the line before
+  SkipMode,       // not the run's mode
   SkipReading,
-  SkipLevel,       // not the level of its reading
+  SkipLevel,  // not the level of its reading
   SkipEstimate,
-  SkipComment,     // a comment line of no known kind, or a header line out of place
+  SkipComment,  // a comment line of no known kind, or a header line out of place
   SkipAfterStop,
   SkipReasonCount
 };
@@ -54,9 +54,9 @@ const size_t LogSkipsKept = 10;
 
 struct LogRun {
   std::string path;
-  int problem;        // a LogProblem
-  std::string error;  // the system's reason, for LogCannotOpen and LogReadFailed
-  std::string mode;   // "F100", "F200", "DEBUG", or empty when no line says
+  int problem;           // a LogProblem
+  std::string error;     // the system's reason, for LogCannotOpen and LogReadFailed
+  std::string mode;      // "F100", "F200", "DEBUG", or empty when no line says
   std::string started;   // from the settings line, else the first reading's time
   std::string interval;  // seconds, as the settings line gives it; empty when unknown
   bool stopped;

@@ -4,11 +4,11 @@
 
 struct Raster;
 
-const int GlyphFirst = 32;    // the space
-const int GlyphLast = 126;    // the tilde; anything outside draws as '?'
+const int GlyphFirst = 32;  // the space
+const int GlyphLast = 126;  // the tilde; anything outside draws as '?'
 const int GlyphColumns = 5;
-const int GlyphRows = 8;      // seven above the baseline, one below
-const int GlyphAdvance = 6;   // one blank column between letters
+const int GlyphRows = 8;     // seven above the baseline, one below
+const int GlyphAdvance = 6;  // one blank column between letters
 
 // Width in pixels of text at the given scale.
 int TextWidth(const char *text, int scale);

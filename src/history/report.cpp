@@ -37,15 +37,9 @@ bool SameFile(const char *a, const char *b) {
 void PrintProblem(const LogRun &run) {
   const char *path = run.path.c_str();
   switch (run.problem) {
-    case LogCannotOpen:
-      fprintf(stderr, "battlog: %s: cannot open: %s\n", path, run.error.c_str());
-      break;
-    case LogReadFailed:
-      fprintf(stderr, "battlog: %s: cannot read: %s\n", path, run.error.c_str());
-      break;
-    case LogEmpty:
-      fprintf(stderr, "battlog: %s: empty: no header and no readings\n", path);
-      break;
+    case LogCannotOpen: fprintf(stderr, "battlog: %s: cannot open: %s\n", path, run.error.c_str()); break;
+    case LogReadFailed: fprintf(stderr, "battlog: %s: cannot read: %s\n", path, run.error.c_str()); break;
+    case LogEmpty: fprintf(stderr, "battlog: %s: empty: no header and no readings\n", path); break;
     default:
       fprintf(stderr, "battlog: %s: not a battlog log: its first line is not \"# battlog ...\"\n", path);
       break;
@@ -67,7 +61,8 @@ int RunReport(int argc, char **argv) {
       return 0;
     } else if (options && strcmp(a, "--chart") == 0) {
       if (i + 1 >= argc || chart) {
-        fprintf(stderr, "battlog: %s\n%s", chart ? "--chart given twice" : "--chart needs a file name", Usage);
+        fprintf(stderr, "battlog: %s\n%s", chart ? "--chart given twice" : "--chart needs a file name",
+                Usage);
         return 2;
       }
       chart = argv[++i];

@@ -42,7 +42,8 @@ void PrintRun(FILE *out, const LogRun &run, const RunSummary &s) {
     fprintf(out, "  readings  %lu, %lu failed\n", s.readings, s.failed);
     fputs("  levels    ", out);
     for (int level = 0; level < 4; ++level)
-      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level], HoursMinutes(s.levelTenths[level]).c_str());
+      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level],
+              HoursMinutes(s.levelTenths[level]).c_str());
     if (s.noReadingTenths > 0) fprintf(out, ", no reading %s", HoursMinutes(s.noReadingTenths).c_str());
     fputc('\n', out);
     double fall;
@@ -53,10 +54,11 @@ void PrintRun(FILE *out, const LogRun &run, const RunSummary &s) {
     else
       fprintf(out, "  fall      none: it rose %.1f per hour\n", -fall);
     if (s.lastReading != 0)
-      fprintf(out, "  last      %u (level %d) at %s\n", s.lastReading, s.lastLevel, HoursMinutes(s.lastTenths).c_str());
+      fprintf(out, "  last      %u (level %d) at %s\n", s.lastReading, s.lastLevel,
+              HoursMinutes(s.lastTenths).c_str());
     else if (s.fitCount > 0)
-      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n", HoursMinutes(s.lastTenths).c_str(),
-              s.lastGoodReading, HoursMinutes(s.lastGoodTenths).c_str());
+      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
+              HoursMinutes(s.lastTenths).c_str(), s.lastGoodReading, HoursMinutes(s.lastGoodTenths).c_str());
     else
       fprintf(out, "  last      no reading at %s, nor any before\n", HoursMinutes(s.lastTenths).c_str());
   }

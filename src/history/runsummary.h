@@ -7,10 +7,10 @@
 
 struct RunSummary {
   unsigned long readings, failed;
-  uint32_t firstTenths, lastTenths;   // of the first and last complete line
-  uint32_t levelTenths[4];            // time in each level, up to the next line
-  uint32_t noReadingTenths;           // time from a failed reading to the next line
-  uint16_t lastReading;               // of the last complete line, 0 when it failed
+  uint32_t firstTenths, lastTenths;  // of the first and last complete line
+  uint32_t levelTenths[4];           // time in each level, up to the next line
+  uint32_t noReadingTenths;          // time from a failed reading to the next line
+  uint16_t lastReading;              // of the last complete line, 0 when it failed
   uint16_t lastGoodReading;
   uint32_t lastGoodTenths;
   int lastLevel;

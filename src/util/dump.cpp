@@ -22,7 +22,7 @@ void LineBreak() {
 // pointer-sized numbers in C++98.
 void WriteDigits(uint64_t magnitude, unsigned base, bool negative) {
   char digits[24];
-  char *p = digits + sizeof digits;
+  char* p = digits + sizeof digits;
   *--p = '\0';
   do {
     *--p = "0123456789abcdef"[magnitude % base];

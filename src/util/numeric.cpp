@@ -1,6 +1,5 @@
 #include "util/numeric.h"
 
-
 int IsMultiple(int32_t value, int32_t divisor) {
   if (value == 0) return 0;
   if (divisor == 0) return 0;

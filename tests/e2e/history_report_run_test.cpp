@@ -16,7 +16,8 @@ struct Result {
 
 // Runs `battlog report args...` in dir, standard output and standard error apart; `redirect` is
 // added to the command line as it is.
-Result Report(const std::string &dir, const std::vector<std::string> &args, const std::string &redirect = "") {
+Result Report(const std::string &dir, const std::vector<std::string> &args,
+              const std::string &redirect = "") {
   std::string command = "cd '" + dir + "' && exec '" + std::string(BATTMON_STAGE_DIR) + "/battlog' report";
   for (const std::string &a : args) command += " '" + a + "'";
   command += " 2>stderr.txt " + redirect;
@@ -46,7 +47,8 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
            "fresh.csv\n  mode      F100, one reading every 60 s\n  started   2026-12-15T10:00:00Z\n"
            "  duration  4:59 to the last complete line\n  readings  300, 1 failed\n",
            "  ended     no stop line: the power went or it was killed after 4:59\n"
-           "  skipped   1 line: line 304, cut off at the end of the file (as when the power goes)\n\nold.csv\n",
+           "  skipped   1 line: line 304, cut off at the end of the file (as when the power "
+           "goes)\n\nold.csv\n",
            "  ended     stopped after 2:30\n  skipped   nothing\n\nf200.csv\n  mode      F200,",
            "  levels    0 full 0:40, 1 high 1:10, 2 low 1:00, 3 empty 0:14\n",
            "\nchart: runs.png\n",
@@ -59,14 +61,17 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
 
 TEST_F(ReportEndToEnd, BadFilesAreNamedAndTheOthersStillReported) {
   t.Write("empty.csv", "");
-  t.Write("junk.csv", std::string("\x7f" "ELF\x02\x01\x01\0\0\0junk\n", 15));
+  t.Write("junk.csv", std::string("\x7f"
+                                  "ELF\x02\x01\x01\0\0\0junk\n",
+                                  15));
   Result r = Report(t.dir, {"missing.csv", "empty.csv", "old.csv", "junk.csv", "--chart", "runs.png"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "battlog: missing.csv: cannot open: No such file or directory\n"
             "battlog: empty.csv: empty: no header and no readings\n"
             "battlog: junk.csv: not a battlog log: its first line is not \"# battlog ...\"\n");
-  EXPECT_NE(r.out.find("missing.csv\n  not reported (see the message above)\n\nempty.csv\n"), std::string::npos)
+  EXPECT_NE(r.out.find("missing.csv\n  not reported (see the message above)\n\nempty.csv\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("old.csv\n  mode      F100"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("chart: runs.png\n"), std::string::npos) << r.out;
@@ -83,7 +88,8 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
       {{"old.csv", "--chart"}, "battlog: --chart needs a file name\n" + usage},
       {{"old.csv", "--chart", "a.png", "--chart", "b.png"}, "battlog: --chart given twice\n" + usage},
       {{"old.csv", "--colour"}, "battlog: unknown option --colour\n" + usage},
-      {{"old.csv", "f200.csv", "--chart", "./old.csv"}, "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
+      {{"old.csv", "f200.csv", "--chart", "./old.csv"},
+       "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
   };
   for (const Case &c : cases) {
     Result r = Report(t.dir, c.args);

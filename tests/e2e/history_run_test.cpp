@@ -22,7 +22,8 @@ std::string BattlogPath() { return std::string(BATTMON_STAGE_DIR) + "/battlog"; 
 
 // The harness runs `prefix... monitor args...`: this prefix puts battlog in the monitor's place.
 std::vector<std::string> AsBattlog(std::vector<std::string> prefix = {}) {
-  prefix.insert(prefix.end(), {"/bin/sh", "-c", "program=$1; shift 2; exec \"$program\" \"$@\"", "battlog", BattlogPath()});
+  prefix.insert(prefix.end(),
+                {"/bin/sh", "-c", "program=$1; shift 2; exec \"$program\" \"$@\"", "battlog", BattlogPath()});
   return prefix;
 }
 
@@ -99,7 +100,9 @@ bool ParseLine(const std::string &text, Line &line) {
 // The header's three lines, for a run of the given mode and settings.
 void ExpectHeader(const std::vector<std::string> &lines, const std::string &settings) {
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line");
+  EXPECT_EQ(
+      lines[0],
+      "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line");
   EXPECT_TRUE(HasShape(lines[1], "# " + settings + ", started " + UtcShape)) << lines[1];
   EXPECT_EQ(lines[2], "time,seconds,mode,reading,level,minutes_left");
 }
@@ -236,7 +239,8 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
     // The report reads every complete line and names the one cut off, if any, as the power's cut.
     if (complete > 3) {
       std::string report = Report(dir + "/" + name);
-      EXPECT_NE(report.find("  readings  " + std::to_string(complete - 3) + ", 0 failed\n"), std::string::npos)
+      EXPECT_NE(report.find("  readings  " + std::to_string(complete - 3) + ", 0 failed\n"),
+                std::string::npos)
           << report;
       std::string skipped = complete == lines.size()
                                 ? "  skipped   nothing\n"
@@ -307,10 +311,12 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
 TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   WriteFile(dir + "/run.csv", "an earlier run\n");
   std::string err;
-  int status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
+  int status = RunCommand(
+      {"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
   EXPECT_EQ(status, 2);
-  EXPECT_NE(err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
+      std::string::npos)
       << err;
   EXPECT_EQ(ReadAll(dir + "/run.csv"), "an earlier run\n");
   // Bad arguments: status 2 and the usage, before any file is made.
@@ -336,11 +342,12 @@ int InNamespace(const std::string &dir, const std::string &script, std::string &
 TEST_F(BattlogRun, AFolderItCannotWriteIsAClearError) {
   std::string out;
   // Read-only for root as well: a bind mount remounted read-only.
-  int status = InNamespace(dir,
-                           "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && cd \"$1\" || exit 99\n"
-                           "\"$2\" -debug --interval 0.01 2>&1; echo \"status $?\"\n"
-                           "\"$2\" -debug --interval 0.01 --output sub/run.csv 2>&1; echo \"status $?\"",
-                           out);
+  int status =
+      InNamespace(dir,
+                  "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && cd \"$1\" || exit 99\n"
+                  "\"$2\" -debug --interval 0.01 2>&1; echo \"status $?\"\n"
+                  "\"$2\" -debug --interval 0.01 --output sub/run.csv 2>&1; echo \"status $?\"",
+                  out);
   if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
   EXPECT_EQ(out,
             "battlog: mode DEBUG: -debug given, simulated readings\n"
@@ -354,20 +361,25 @@ TEST_F(BattlogRun, AFolderItCannotWriteIsAClearError) {
 TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
   std::string out;
   // A 16 KiB tmpfs fills after a few hundred lines; the log is copied out before the namespace goes.
-  int status = InNamespace(dir,
-                           "mkdir \"$1/disk\" && mount -t tmpfs -o size=16k tmpfs \"$1/disk\" || exit 99\n"
-                           "\"$2\" -debug --interval 0.01 --output \"$1/disk/run.csv\" >\"$1/out\" 2>\"$1/err\"\n"
-                           "echo $? >\"$1/status\"\n"
-                           "cp \"$1/disk/run.csv\" \"$1/run.csv\"",
-                           out);
+  int status =
+      InNamespace(dir,
+                  "mkdir \"$1/disk\" && mount -t tmpfs -o size=16k tmpfs \"$1/disk\" || exit 99\n"
+                  "\"$2\" -debug --interval 0.01 --output \"$1/disk/run.csv\" >\"$1/out\" 2>\"$1/err\"\n"
+                  "echo $? >\"$1/status\"\n"
+                  "cp \"$1/disk/run.csv\" \"$1/run.csv\"",
+                  out);
   if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(ReadAll(dir + "/status"), "1\n");
   EXPECT_EQ(ReadAll(dir + "/err"),
             "battlog: mode DEBUG: -debug given, simulated readings\n"
-            "battlog: logging to " + dir + "/disk/run.csv every 0.01 s until SIGTERM, SIGINT or SIGHUP\n"
-            "battlog: cannot write to " + dir + "/disk/run.csv: No space left on device; the lines before this one "
-            "are kept, the run stops\n");
+            "battlog: logging to " +
+                dir +
+                "/disk/run.csv every 0.01 s until SIGTERM, SIGINT or SIGHUP\n"
+                "battlog: cannot write to " +
+                dir +
+                "/disk/run.csv: No space left on device; the lines before this one "
+                "are kept, the run stops\n");
   std::string file = ReadAll(dir + "/run.csv");
   EXPECT_EQ(file, ReadAll(dir + "/out")) << "the file holds every line shown, and no more";
   ASSERT_FALSE(file.empty());

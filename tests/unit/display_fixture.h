@@ -1,5 +1,6 @@
 // The display's world as start-up leaves it: dummy video driver, 320x240x16 screen, the real
-// pictures and font (loaded by start-up's own LoadImage), and the layout tables. Also records the blits and renders a frame makes.
+// pictures and font (loaded by start-up's own LoadImage), and the layout tables. Also records the blits and
+// renders a frame makes.
 #pragma once
 
 #include <SDL.h>

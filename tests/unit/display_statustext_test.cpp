@@ -109,9 +109,10 @@ TEST_F(DisplayStatusText, TheManualsExamplesAreWhatTheScreenShows) {
     if (!QuotedExample(line, &text)) continue;
     ++examples;
     const size_t paren = text.find('(');
-    const uint16_t value = paren != std::string::npos && std::isdigit(static_cast<unsigned char>(text[paren + 1]))
-                               ? uint16_t(std::stoi(text.substr(paren + 1)))
-                               : uint16_t(0);
+    const uint16_t value =
+        paren != std::string::npos && std::isdigit(static_cast<unsigned char>(text[paren + 1]))
+            ? uint16_t(std::stoi(text.substr(paren + 1)))
+            : uint16_t(0);
     std::vector<std::string> shown;
     for (uint8_t mode : modes) shown.push_back(StatusLineFor(mode, value));
     bool found = false;

@@ -55,7 +55,8 @@ TEST(ChartPngTest, EveryPictureDecodesToItsOwnPixels) {
   } cases[] = {
       {"noise", 301, 97, [](int x, int y) { return int((x * 2654435761u + y * 40503u) >> 13) & 255; }},
       {"flat", 960, 600, [](int, int) { return 7; }},
-      {"stripes", 40000, 3, [](int x, int) { return (x / 300) % 5; }},  // rows farther apart than deflate reaches
+      {"stripes", 40000, 3,
+       [](int x, int) { return (x / 300) % 5; }},  // rows farther apart than deflate reaches
       {"one pixel", 1, 1, [](int, int) { return 200; }},
   };
   for (const Case &c : cases) {
@@ -139,8 +140,8 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
   };
   for (const Spot &s : spots) {
     Rgb want = palette[s.colour], got = d.At(s.x, s.y);
-    EXPECT_TRUE(Same(got, want)) << s.what << " at " << s.x << "," << s.y << ": " << Show(got) << " instead of "
-                                 << Show(want);
+    EXPECT_TRUE(Same(got, want)) << s.what << " at " << s.x << "," << s.y << ": " << Show(got)
+                                 << " instead of " << Show(want);
   }
 }
 
@@ -162,8 +163,8 @@ TEST(ChartTest, TheTimeAxisHasARoundStepForAnyLength) {
     uint32_t tenths;
     double step, max;  // in hours
   } cases[] = {
-      {200, 5.0 / 3600, 20.0 / 3600},  {3, 1.0 / 3600, 1.0 / 3600}, {9000, 2.0 / 60, 16.0 / 60},
-      {3 * 36000 + 600, 0.5, 3.5},     {7 * 24 * 36000, 24, 168},
+      {200, 5.0 / 3600, 20.0 / 3600}, {3, 1.0 / 3600, 1.0 / 3600}, {9000, 2.0 / 60, 16.0 / 60},
+      {3 * 36000 + 600, 0.5, 3.5},    {7 * 24 * 36000, 24, 168},
   };
   for (const Case &c : cases) {
     std::vector<ChartSeries> runs(1);

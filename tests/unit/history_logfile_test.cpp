@@ -22,7 +22,9 @@ std::string ReadAll(const std::string &path) {
   return s.str();
 }
 
-void Write(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const std::string &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 struct LogFolder : ::testing::Test {
   std::string dir, previous;

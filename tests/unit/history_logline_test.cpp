@@ -86,7 +86,8 @@ TEST(LoggerOptions, SecondsWrittenBack) {
   const struct {
     int32_t ms;
     const char *text;
-  } cases[] = {{60000, "60"}, {10, "0.01"}, {50, "0.05"}, {2500, "2.5"}, {600125, "600.125"}, {86400000, "86400"}};
+  } cases[] = {{60000, "60"}, {10, "0.01"},        {50, "0.05"},
+               {2500, "2.5"}, {600125, "600.125"}, {86400000, "86400"}};
   for (const auto &c : cases) {
     FormatSeconds(c.ms, text, sizeof text);
     EXPECT_STREQ(text, c.text);
@@ -109,10 +110,12 @@ TEST(LogLine, ColumnsAsTheFormatHasThem) {
       {tenOClock + 60, 60000, ModeF100, 744, true, 312.5, "2026-12-15T10:01:00Z,60.0,F100,744,1,312.5\n"},
       {tenOClock + 60, 59950, ModeF200, 609, true, 0.04, "2026-12-15T10:01:00Z,60.0,F200,609,2,0.0\n"},
       {tenOClock, 123449, ModeDebug, 833, true, 1439.96, "2026-12-15T10:00:00Z,123.4,DEBUG,833,0,1440.0\n"},
-      {tenOClock + 7 * 86400, 7 * 86400000LL, ModeF100, 0, false, 0, "2026-12-22T10:00:00Z,604800.0,F100,0,3,\n"},
+      {tenOClock + 7 * 86400, 7 * 86400000LL, ModeF100, 0, false, 0,
+       "2026-12-22T10:00:00Z,604800.0,F100,0,3,\n"},
   };
   for (const auto &c : cases) {
-    size_t length = FormatReadingLine(line, sizeof line, c.wall, c.sinceMs, c.mode, c.reading, c.has, c.minutes);
+    size_t length =
+        FormatReadingLine(line, sizeof line, c.wall, c.sinceMs, c.mode, c.reading, c.has, c.minutes);
     EXPECT_EQ(std::string(line, length), c.line);
   }
 }
@@ -122,11 +125,9 @@ TEST(LogLine, ASampleWithoutAWholeReadingIsLoggedAsNone) {
     BatterySample sample;
     uint16_t logged;
   } cases[] = {
-      {{745, SampleOk, 745, 0}, 745},
-      {{745, SampleOk, 745, 1}, 0},  // an F100 sample came short: the average is not to be trusted
-      {{0, SampleOpenFailed, 0, 0}, 0},
-      {{0, SampleReadFailed, 0, 0}, 0},
-      {{0, SampleBadMode, 0, 0}, 0},
+      {{745, SampleOk, 745, 0}, 745},   {{745, SampleOk, 745, 1}, 0},  // an F100 sample came short: the
+                                                                       // average is not to be trusted
+      {{0, SampleOpenFailed, 0, 0}, 0}, {{0, SampleReadFailed, 0, 0}, 0}, {{0, SampleBadMode, 0, 0}, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(LoggedReading(c.sample), c.logged);
 }

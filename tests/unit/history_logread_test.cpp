@@ -11,7 +11,9 @@
 
 namespace {
 
-void Collect(const LogRow &row, void *context) { static_cast<std::vector<LogRow> *>(context)->push_back(row); }
+void Collect(const LogRow &row, void *context) {
+  static_cast<std::vector<LogRow> *>(context)->push_back(row);
+}
 
 LogRun Read(const std::string &path, std::vector<LogRow> *rows = nullptr) {
   std::vector<LogRow> scratch;
@@ -47,8 +49,8 @@ TEST(LogReadTest, CutAtEveryByteOfTheLastTwoLinesCountsExactlyTheCompleteLines) 
   std::string readings = RunLog("F100", FallingF100(10, 800, 30));
   struct Ending {
     const char *name;
-    std::string last2;   // the last two lines
-    int rowsInLast2;     // reading lines among them
+    std::string last2;  // the last two lines
+    int rowsInLast2;    // reading lines among them
   } endings[] = {
       {"two readings", ReadingLine(600, "F100", 790) + ReadingLine(660, "F100", 789, "123.4"), 2},
       {"a reading and the stop line", ReadingLine(600, "F100", 790) + StopLine(612.5), 1},
@@ -83,7 +85,9 @@ TEST(LogReadTest, CutAtEveryByteOfTheLastTwoLinesCountsExactlyTheCompleteLines) 
 
 // One garbled line among sound ones: skipped with its reason, the rest kept.
 TEST(LogReadTest, SkipsGarbledLinesWithTheirReason) {
-  static const char ZeroByteLine[] = "2026-12-15T10:01:00Z,60.0,F1\0" "00,744,1,\n";
+  static const char ZeroByteLine[] =
+      "2026-12-15T10:01:00Z,60.0,F1\0"
+      "00,744,1,\n";
   std::string header = LogHeader();
   struct Case {
     const char *name;
@@ -111,8 +115,10 @@ TEST(LogReadTest, SkipsGarbledLinesWithTheirReason) {
       {"escape sequence", "\x1b[2J2026-12-15T10:01:00Z,60.0,F100,744,1,\n", SkipNotText},
       {"very long", std::string(100000, '7') + "\n", SkipTooLong},
       {"unknown comment", "# hello\n", SkipComment},
-      {"second settings line", "# mode F100, interval 60 s, window 600 s, empty at 608, started "
-                               "2026-12-15T10:00:00Z\n", SkipComment},
+      {"second settings line",
+       "# mode F100, interval 60 s, window 600 s, empty at 608, started "
+       "2026-12-15T10:00:00Z\n",
+       SkipComment},
       {"garbled stop line", "# stopped after soon s\n", SkipComment},
   };
   TempFolder t;
@@ -196,8 +202,8 @@ TEST(LogReadTest, FilesThatAreNoLogOrHoldNoReadings) {
       {"title only", title, LogReadable, false, ""},
       {"header only", LogHeader("F200"), LogReadable, false, "F200"},
       {"header then junk", LogHeader() + junk, LogReadable, true, "F100"},
-      {"garbled settings", title + "# mode F100, interval soon\n" + ReadingLine(0, "F200", 833), LogReadable, true,
-       "F200"},
+      {"garbled settings", title + "# mode F100, interval soon\n" + ReadingLine(0, "F200", 833), LogReadable,
+       true, "F200"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,16 +26,20 @@ std::string Utc(double seconds) {
 }  // namespace
 
 std::string LogHeader(const std::string &mode, const std::string &interval) {
-  return "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
-         "# mode " + mode + ", interval " + interval + " s, window 600 s, empty at 608, started " + Utc(0) + "\n"
+  return "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a "
+         "line\n"
+         "# mode " +
+         mode + ", interval " + interval + " s, window 600 s, empty at 608, started " + Utc(0) +
+         "\n"
          "time,seconds,mode,reading,level,minutes_left\n";
 }
 
-std::string ReadingLine(double seconds, const std::string &mode, int reading, const std::string &minutesLeft) {
+std::string ReadingLine(double seconds, const std::string &mode, int reading,
+                        const std::string &minutesLeft) {
   char line[128];
   int level = reading == 0 ? 3 : LevelOf(static_cast<uint16_t>(reading));
-  std::snprintf(line, sizeof line, "%s,%.1f,%s,%d,%d,%s\n", Utc(seconds).c_str(), seconds, mode.c_str(), reading,
-                level, minutesLeft.c_str());
+  std::snprintf(line, sizeof line, "%s,%.1f,%s,%d,%d,%s\n", Utc(seconds).c_str(), seconds, mode.c_str(),
+                reading, level, minutesLeft.c_str());
   return line;
 }
 

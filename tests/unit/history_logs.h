@@ -13,7 +13,8 @@ struct Reading {
 // The three header lines of a run started 2026-12-15T10:00:00Z.
 std::string LogHeader(const std::string &mode = "F100", const std::string &interval = "60");
 // One reading line with its end of line; the level is the reading's (3 for no reading).
-std::string ReadingLine(double seconds, const std::string &mode, int reading, const std::string &minutesLeft = "");
+std::string ReadingLine(double seconds, const std::string &mode, int reading,
+                        const std::string &minutesLeft = "");
 std::string StopLine(double seconds);
 // A whole run: header, readings, and the stop line when stopSeconds >= 0.
 std::string RunLog(const std::string &mode, const std::vector<Reading> &readings, double stopSeconds = -1);

@@ -79,8 +79,10 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   while (fgets(line, sizeof line, log)) {
     ++lines;
     std::string l = line;
-    if (l.find(",F100,0,3,\n") != std::string::npos) ++missing;
-    else if (l.size() > 2 && l[l.size() - 2] != ',' && l[0] == '2') ++withEstimate;
+    if (l.find(",F100,0,3,\n") != std::string::npos)
+      ++missing;
+    else if (l.size() > 2 && l[l.size() - 2] != ',' && l[0] == '2')
+      ++withEstimate;
   }
   fclose(log);
   unlink(path.c_str());

@@ -17,7 +17,9 @@ TEST(Pacing, DeadlinesStayOnTheGridAndSkipWhatWasMissed) {
     int32_t interval;
     int64_t now, deadline;
   } cases[] = {
-      {1000, 100, 1000, 1100}, {1000, 100, 1099, 1100}, {1000, 100, 1100, 1200},
+      {1000, 100, 1000, 1100},
+      {1000, 100, 1099, 1100},
+      {1000, 100, 1100, 1200},
       {1000, 100, 1350, 1400},  // late by two and a half: the next slot, not the missed ones
       {1000, 60000, 1000 + 86400000LL * 400, 1000 + 86400000LL * 400 + 60000},  // a long run
       {1000, 100, 900, 1100},

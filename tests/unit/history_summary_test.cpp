@@ -17,7 +17,11 @@ RunSummary Summarise(const std::vector<Reading> &readings) {
   StartSummary(&s);
   for (const Reading &r : readings) {
     LogRow row = {static_cast<uint32_t>(r.seconds * 10), static_cast<uint16_t>(r.reading),
-                  r.reading == 0 ? 3 : (r.reading > 832 ? 0 : r.reading > 720 ? 1 : r.reading > 608 ? 2 : 3)};
+                  r.reading == 0 ? 3
+                                 : (r.reading > 832   ? 0
+                                    : r.reading > 720 ? 1
+                                    : r.reading > 608 ? 2
+                                                      : 3)};
     AddToSummary(&s, row);
   }
   return s;
@@ -87,22 +91,25 @@ TEST(RunSummaryTest, ReportOfARunCutByThePower) {
   readings[40].reading = 0;
   std::string log = RunLog("F100", readings) + "2026-12-15T12:30:00Z,9000.0,F1";
   EXPECT_EQ(Report(t.Write("cut.csv", log)),
-            t.Path("cut.csv") + "\n"
-            "  mode      F100, one reading every 60 s\n"
-            "  started   2026-12-15T10:00:00Z\n"
-            "  duration  2:29 to the last complete line\n"
-            "  readings  150, 1 failed\n"
-            "  levels    0 full 0:13, 1 high 1:13, 2 low 1:02, 3 empty 0:00, no reading 0:01\n"
-            "  fall      90.0 per hour\n"
-            "  last      627 (level 2) at 2:29\n"
-            "  ended     no stop line: the power went or it was killed after 2:29\n"
-            "  skipped   1 line: line 154, cut off at the end of the file (as when the power goes)\n");
+            t.Path("cut.csv") +
+                "\n"
+                "  mode      F100, one reading every 60 s\n"
+                "  started   2026-12-15T10:00:00Z\n"
+                "  duration  2:29 to the last complete line\n"
+                "  readings  150, 1 failed\n"
+                "  levels    0 full 0:13, 1 high 1:13, 2 low 1:02, 3 empty 0:00, no reading 0:01\n"
+                "  fall      90.0 per hour\n"
+                "  last      627 (level 2) at 2:29\n"
+                "  ended     no stop line: the power went or it was killed after 2:29\n"
+                "  skipped   1 line: line 154, cut off at the end of the file (as when the power goes)\n");
 }
 
 TEST(RunSummaryTest, ReportOfStoppedAndEmptyRuns) {
   TempFolder t;
-  std::string stopped = Report(t.Write("f200.csv", RunLog("F200", F200Steps(30, 60, 45, 10), 145 * 60 + 29.9)));
-  EXPECT_NE(stopped.find("  levels    0 full 0:30, 1 high 1:00, 2 low 0:45, 3 empty 0:09\n"), std::string::npos)
+  std::string stopped =
+      Report(t.Write("f200.csv", RunLog("F200", F200Steps(30, 60, 45, 10), 145 * 60 + 29.9)));
+  EXPECT_NE(stopped.find("  levels    0 full 0:30, 1 high 1:00, 2 low 0:45, 3 empty 0:09\n"),
+            std::string::npos)
       << stopped;
   EXPECT_NE(stopped.find("  ended     stopped after 2:25\n"), std::string::npos) << stopped;
   EXPECT_NE(stopped.find("  skipped   nothing\n"), std::string::npos) << stopped;
