@@ -120,14 +120,14 @@ TEST(LogLine, ColumnsAsTheFormatHasThem) {
   }
 }
 
+// An F100 sample that came short (ShortReads 1) is logged as no reading: its average is not to be trusted.
 TEST(LogLine, ASampleWithoutAWholeReadingIsLoggedAsNone) {
   struct {
     BatterySample sample;
     uint16_t logged;
   } cases[] = {
-      {{745, SampleOk, 745, 0}, 745},   {{745, SampleOk, 745, 1}, 0},  // an F100 sample came short: the
-                                                                       // average is not to be trusted
-      {{0, SampleOpenFailed, 0, 0}, 0}, {{0, SampleReadFailed, 0, 0}, 0}, {{0, SampleBadMode, 0, 0}, 0},
+      {{745, SampleOk, 745, 0}, 745},   {{745, SampleOk, 745, 1}, 0},  {{0, SampleOpenFailed, 0, 0}, 0},
+      {{0, SampleReadFailed, 0, 0}, 0}, {{0, SampleBadMode, 0, 0}, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(LoggedReading(c.sample), c.logged);
 }
