@@ -23,7 +23,7 @@ Result Report(const std::string &dir, const std::vector<std::string> &args,
   command += " 2>stderr.txt " + redirect;
   Result r;
   r.status = RunCommand({"sh", "-c", command}, &r.out);
-  r.err = ReadWholeFile(dir + "/stderr.txt");
+  r.err = ReadFile(dir + "/stderr.txt");
   return r;
 }
 
@@ -54,7 +54,7 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
            "\nchart: runs.png\n",
        })
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
-  std::string png = ReadWholeFile(t.Path("runs.png"));
+  std::string png = ReadFile(t.Path("runs.png"));
   ASSERT_GT(png.size(), 1000u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
@@ -78,7 +78,7 @@ TEST_F(ReportEndToEnd, BadFilesAreNamedAndTheOthersStillReported) {
 }
 
 TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
-  std::string log = ReadWholeFile(t.Path("old.csv"));
+  std::string log = ReadFile(t.Path("old.csv"));
   const std::string usage = "usage: battlog report FILE... [--chart FILE.png]\n";
   struct Case {
     std::vector<std::string> args;
@@ -97,7 +97,7 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(ReadWholeFile(t.Path("old.csv")), log);
+  EXPECT_EQ(ReadFile(t.Path("old.csv")), log);
 
   Result help = Report(t.dir, {"--help"});
   EXPECT_EQ(help.status, 0);

@@ -34,13 +34,6 @@ std::vector<std::string> WithDevices(const std::vector<std::string> &devices) {
   return AsBattlog(prefix);
 }
 
-std::string ReadAll(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The F100 device's bytes for a reading: twelve samples, little-endian.
 std::string BattBytes(unsigned reading, int bytes = 24) {
   std::string s;
@@ -141,7 +134,7 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   ASSERT_TRUE(estimated);
   EXPECT_EQ(status, 0) << run.log;
 
-  std::string file = ReadAll(dir + "/run.csv");
+  std::string file = ReadFile(dir + "/run.csv");
   EXPECT_EQ(file, run.log) << "the terminal's copy differs from the file";
   std::vector<std::string> lines = Lines(file);
   ExpectHeader(lines, "mode F100, interval 0.05 s, window 2 s, empty at 608");
@@ -191,7 +184,7 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
     EXPECT_TRUE(WaitForLine(run, "# never", 300) || true);
     kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run), 0);
-    std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
+    std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u) << name;
     ExpectHeader(lines, std::string("mode ") + c.mode + ", interval 0.05 s, window 600 s, empty at 608");
     EXPECT_EQ(lines[3].substr(21), c.first) << lines[3];
@@ -217,7 +210,7 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
     kill(run.pid, SIGKILL);
     WaitExit(run);
     SCOPED_TRACE(name + " killed after " + std::to_string(ms) + " ms");
-    std::string file = ReadAll(dir + "/" + name);
+    std::string file = ReadFile(dir + "/" + name);
     std::vector<std::string> lines = Lines(file);
     size_t complete = lines.size() - (file.empty() || file.back() == '\n' ? 0 : 1);
     // What the terminal saw went to the file first.
@@ -259,7 +252,7 @@ TEST_F(BattlogRun, StopSignalsEndWithTheStopLine) {
     usleep(100000);
     kill(run.pid, sig);
     EXPECT_EQ(WaitExit(run), 0) << strsignal(sig);
-    std::vector<std::string> lines = Lines(ReadAll(dir + "/" + name));
+    std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u);
     EXPECT_TRUE(HasShape(lines.back(), "# stopped after 0.9 s")) << lines.back();
     EXPECT_EQ(Lines(run.log), lines);
@@ -291,7 +284,7 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
   EXPECT_TRUE(waitFor(",F100,690,2,", 3)) << run.log;
   kill(run.pid, SIGTERM);
   EXPECT_EQ(WaitExit(run), 0);
-  std::string file = ReadAll(dir + "/run.csv");
+  std::string file = ReadFile(dir + "/run.csv");
   EXPECT_EQ(file, run.log);
   std::vector<std::string> lines = Lines(file);
   ASSERT_GT(lines.size(), 12u);
@@ -318,7 +311,7 @@ TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
       err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
       std::string::npos)
       << err;
-  EXPECT_EQ(ReadAll(dir + "/run.csv"), "an earlier run\n");
+  EXPECT_EQ(ReadFile(dir + "/run.csv"), "an earlier run\n");
   // Bad arguments: status 2 and the usage, before any file is made.
   for (const char *args : {"--interval 0", "--interval 0.01 --window 86400", "--empty", "-x"}) {
     err.clear();
@@ -370,8 +363,8 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
                   out);
   if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
   ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(ReadAll(dir + "/status"), "1\n");
-  EXPECT_EQ(ReadAll(dir + "/err"),
+  EXPECT_EQ(ReadFile(dir + "/status"), "1\n");
+  EXPECT_EQ(ReadFile(dir + "/err"),
             "battlog: mode DEBUG: -debug given, simulated readings\n"
             "battlog: logging to " +
                 dir +
@@ -380,8 +373,8 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
                 dir +
                 "/disk/run.csv: No space left on device; the lines before this one "
                 "are kept, the run stops\n");
-  std::string file = ReadAll(dir + "/run.csv");
-  EXPECT_EQ(file, ReadAll(dir + "/out")) << "the file holds every line shown, and no more";
+  std::string file = ReadFile(dir + "/run.csv");
+  EXPECT_EQ(file, ReadFile(dir + "/out")) << "the file holds every line shown, and no more";
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file.back(), '\n') << "the file ends on a whole line";
   std::vector<std::string> lines = Lines(file);

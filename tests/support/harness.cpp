@@ -71,6 +71,13 @@ void WriteFile(const std::string &path, const std::string &bytes) {
   f << bytes;
 }
 
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 void CopyAsset(const std::string &dir, const std::string &name) {
   std::ifstream in(std::string(BATTMON_STAGE_DIR) + "/" + name, std::ios::binary);
   std::stringstream s;

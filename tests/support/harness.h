@@ -21,6 +21,8 @@ std::string MakeRunDir(bool withAssets = true);
 // Copies one staged asset (body.png, battery.png, frame.png, libmono.ttf) into dir.
 void CopyAsset(const std::string &dir, const std::string &name);
 void WriteFile(const std::string &path, const std::string &bytes);
+// The whole file as it is; empty when it cannot be read.
+std::string ReadFile(const std::string &path);
 // Removes a folder made by MakeTempDir or MakeRunDir, with everything in it; any other path is left alone.
 void RemoveTree(const std::string &dir);
 

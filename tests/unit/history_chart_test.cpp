@@ -204,7 +204,7 @@ TEST(ChartTest, TheReportWritesAChartOfItsLogs) {
   EXPECT_EQ(RunReport(int(argv.size()), argv.data()), 0);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("chart: " + chart + "\n"), std::string::npos) << out;
-  std::string bytes = ReadWholeFile(chart);
+  std::string bytes = ReadFile(chart);
   Decoded d = Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.w, 960);

@@ -12,15 +12,9 @@
 #include <string>
 
 #include "history/logfile.h"
+#include "support/harness.h"
 
 namespace {
-
-std::string ReadAll(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Write(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -48,7 +42,7 @@ TEST_F(LogFolder, AnExistingFileIsRefusedAndKept) {
   errno = 0;
   EXPECT_EQ(CreateLog("run.csv"), -1);
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(ReadAll("run.csv"), "an earlier run\n");
+  EXPECT_EQ(ReadFile("run.csv"), "an earlier run\n");
   // A link is refused too, even one to nowhere: the logger never writes through it.
   ASSERT_EQ(symlink("/tmp/battlog-unit-nowhere/x", "link.csv"), 0);
   EXPECT_EQ(CreateLog("link.csv"), -1);
@@ -71,8 +65,8 @@ TEST_F(LogFolder, TheNextFreeNumberFrom001) {
   ASSERT_GE(fd, 0);
   close(fd);
   EXPECT_STREQ(name, "battlog-005.csv");
-  EXPECT_EQ(ReadAll("battlog-002.csv"), "kept\n");
-  EXPECT_EQ(ReadAll("battlog-004.csv"), "kept\n");
+  EXPECT_EQ(ReadFile("battlog-002.csv"), "kept\n");
+  EXPECT_EQ(ReadFile("battlog-004.csv"), "kept\n");
   struct stat st;
   ASSERT_EQ(stat("battlog-003.csv", &st), 0);
   EXPECT_EQ(st.st_size, 0);
@@ -89,7 +83,7 @@ TEST_F(LogFolder, LinesAppendWholeAfterWhatIsThere) {
   close(other);
   EXPECT_EQ(AppendLine(fd, "second\n", 7), 0);
   close(fd);
-  EXPECT_EQ(ReadAll("run.csv"), "Xirst\nsecond\n");
+  EXPECT_EQ(ReadFile("run.csv"), "Xirst\nsecond\n");
 }
 
 TEST_F(LogFolder, AFailedWriteGivesItsCause) {

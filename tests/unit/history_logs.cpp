@@ -88,10 +88,3 @@ std::string TempFolder::Write(const std::string &name, const std::string &bytes)
   std::ofstream(Path(name), std::ios::binary) << bytes;
   return Path(name);
 }
-
-std::string ReadWholeFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/harness.h"  // ReadFile
+
 struct Reading {
   double seconds;
   int reading;  // 0: no reading
@@ -33,5 +35,3 @@ struct TempFolder {
   std::string Path(const std::string &name) const { return dir + "/" + name; }
   std::string dir;
 };
-
-std::string ReadWholeFile(const std::string &path);
