@@ -23,7 +23,8 @@ void PrintSkips(FILE *out, const LogRun &run) {
 }  // namespace
 
 std::string HoursMinutes(uint32_t tenths) {
-  unsigned long minutes = (static_cast<unsigned long>(tenths) + 300) / 600;
+  // Rounded to the nearest minute without adding first: a 32-bit long would overflow near the top.
+  unsigned long minutes = tenths / 600 + (tenths % 600 >= 300 ? 1 : 0);
   char text[32];
   snprintf(text, sizeof text, "%lu:%02lu", minutes / 60, minutes % 60);
   return text;
