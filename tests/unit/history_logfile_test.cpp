@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "history/logfile.h"
@@ -16,16 +14,10 @@
 
 namespace {
 
-void Write(const std::string &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct LogFolder : ::testing::Test {
   std::string dir, previous;
   void SetUp() override {
-    char tmpl[] = "/tmp/battlog-unit-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTempDir("battlog");
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     previous = here;
@@ -33,12 +25,12 @@ struct LogFolder : ::testing::Test {
   }
   void TearDown() override {
     ASSERT_EQ(chdir(previous.c_str()), 0);
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    RemoveTree(dir);
   }
 };
 
 TEST_F(LogFolder, AnExistingFileIsRefusedAndKept) {
-  Write("run.csv", "an earlier run\n");
+  WriteFile("run.csv", "an earlier run\n");
   errno = 0;
   EXPECT_EQ(CreateLog("run.csv"), -1);
   EXPECT_EQ(errno, EEXIST);
@@ -55,8 +47,8 @@ TEST_F(LogFolder, TheNextFreeNumberFrom001) {
   ASSERT_GE(fd, 0);
   close(fd);
   EXPECT_STREQ(name, "battlog-001.csv");
-  Write("battlog-002.csv", "kept\n");
-  Write("battlog-004.csv", "kept\n");
+  WriteFile("battlog-002.csv", "kept\n");
+  WriteFile("battlog-004.csv", "kept\n");
   fd = CreateNumberedLog(name, sizeof name);
   ASSERT_GE(fd, 0);
   close(fd);

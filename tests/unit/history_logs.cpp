@@ -4,9 +4,6 @@
 #include <time.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "battery/level.h"
 
@@ -74,17 +71,11 @@ std::vector<Reading> F200Steps(int fullMinutes, int highMinutes, int lowMinutes,
   return v;
 }
 
-TempFolder::TempFolder() {
-  char tmpl[] = "/tmp/battlog-report-XXXXXX";
-  dir = mkdtemp(tmpl);
-}
+TempFolder::TempFolder() : dir(MakeTempDir("battlog-report")) {}
 
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-}
+TempFolder::~TempFolder() { RemoveTree(dir); }
 
 std::string TempFolder::Write(const std::string &name, const std::string &bytes) const {
-  std::ofstream(Path(name), std::ios::binary) << bytes;
+  WriteFile(Path(name), bytes);
   return Path(name);
 }

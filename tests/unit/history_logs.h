@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"  // ReadFile
+#include "support/harness.h"  // ReadFile, WriteFile, MakeTempDir
 
 struct Reading {
   double seconds;
@@ -26,7 +26,7 @@ std::vector<Reading> FallingF100(int minutes, double from, double perHour);
 // A F200 run: each state's reading for the given number of minutes, one reading a minute.
 std::vector<Reading> F200Steps(int fullMinutes, int highMinutes, int lowMinutes, int emptyMinutes);
 
-// A fresh folder under /tmp, removed with everything in it when the object goes.
+// A fresh temporary folder, removed with everything in it when the object goes.
 struct TempFolder {
   TempFolder();
   ~TempFolder();
