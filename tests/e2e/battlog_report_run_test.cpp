@@ -87,7 +87,7 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
       {{}, "battlog: no log to report on\n" + usage},
       {{"old.csv", "--chart"}, "battlog: --chart needs a file name\n" + usage},
       {{"old.csv", "--chart", "a.png", "--chart", "b.png"}, "battlog: --chart given twice\n" + usage},
-      {{"old.csv", "--colour"}, "battlog: unknown option --colour\n" + usage},
+      {{"old.csv", "--colour"}, "battlog: unknown option '--colour'\n" + usage},
       {{"old.csv", "f200.csv", "--chart", "./old.csv"},
        "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
   };

@@ -197,11 +197,8 @@ TEST(ChartTest, TheReportWritesAChartOfItsLogs) {
   std::string a = t.Write("a.csv", RunLog("F100", FallingF100(90, 850, 60)));
   std::string b = t.Write("b.csv", RunLog("F200", F200Steps(10, 20, 30, 5), 3900));
   std::string chart = t.Path("chart.png");
-  std::vector<std::string> args = {a, b, "--chart", chart};
-  std::vector<char *> argv;
-  for (std::string &s : args) argv.push_back(&s[0]);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(RunReport(int(argv.size()), argv.data()), 0);
+  EXPECT_EQ(RunReport({a.c_str(), b.c_str()}, chart.c_str()), 0);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("chart: " + chart + "\n"), std::string::npos) << out;
   std::string bytes = ReadFile(chart);

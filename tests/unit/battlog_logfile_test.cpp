@@ -41,7 +41,8 @@ TEST_F(LogFolder, AnExistingFileIsRefusedAndKept) {
   EXPECT_EQ(errno, EEXIST);
 }
 
-TEST_F(LogFolder, TheNextFreeNumberFrom001) {
+// Numbers are never used again: logs copied from the card into one folder keep apart.
+TEST_F(LogFolder, NumberedAfterTheHighestFrom001) {
   char name[64];
   int fd = CreateNumberedLog(name, sizeof name);
   ASSERT_GE(fd, 0);
@@ -52,16 +53,18 @@ TEST_F(LogFolder, TheNextFreeNumberFrom001) {
   fd = CreateNumberedLog(name, sizeof name);
   ASSERT_GE(fd, 0);
   close(fd);
-  EXPECT_STREQ(name, "battlog-003.csv");
+  EXPECT_STREQ(name, "battlog-005.csv");
+  WriteFile("battlog-0099.csv", "kept\n");  // more digits than needed: still its number
+  WriteFile("battlog-7.csv", "other\n");    // fewer than three: not one of ours
+  WriteFile("battlog-200.txt", "other\n");
   fd = CreateNumberedLog(name, sizeof name);
   ASSERT_GE(fd, 0);
   close(fd);
-  EXPECT_STREQ(name, "battlog-005.csv");
+  EXPECT_STREQ(name, "battlog-100.csv");
   EXPECT_EQ(ReadFile("battlog-002.csv"), "kept\n");
   EXPECT_EQ(ReadFile("battlog-004.csv"), "kept\n");
   struct stat st;
-  ASSERT_EQ(stat("battlog-003.csv", &st), 0);
-  EXPECT_EQ(st.st_size, 0);
+  EXPECT_NE(stat("battlog-003.csv", &st), 0);
 }
 
 TEST_F(LogFolder, LinesAppendWholeAfterWhatIsThere) {

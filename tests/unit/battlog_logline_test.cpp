@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "battlog/format/columns.h"
+#include "battlog/format/lines.h"
 #include "battlog/logger/session.h"
 #include "battlog/logger/options.h"
 #include "state/modes.h"
@@ -16,9 +18,9 @@ bool Parse(std::vector<std::string> &args, LoggerOptions &options, std::string &
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
-  char text[256] = "";
-  bool ok = ParseLoggerOptions((int)args.size(), argv.data(), options, text, sizeof text);
-  error = text;
+  CommandLine line;
+  bool ok = ParseCommandLine((int)args.size(), argv.data(), line, error);
+  options = line.Logger;
   return ok;
 }
 
@@ -47,7 +49,6 @@ TEST(LoggerOptions, AcceptedWithTheirValues) {
     EXPECT_EQ(o.WindowMs, c.windowMs);
     EXPECT_EQ(o.EmptyReading, c.empty);
     EXPECT_STREQ(o.Output, c.output);
-    EXPECT_FALSE(o.Help);
   }
 }
 
@@ -89,7 +90,7 @@ TEST(LoggerOptions, SecondsWrittenBack) {
   } cases[] = {{60000, "60"}, {10, "0.01"},        {50, "0.05"},
                {2500, "2.5"}, {600125, "600.125"}, {86400000, "86400"}};
   for (const auto &c : cases) {
-    FormatSeconds(c.ms, text, sizeof text);
+    FormatSettingSeconds(c.ms, text, sizeof text);
     EXPECT_STREQ(text, c.text);
   }
 }
@@ -100,23 +101,43 @@ TEST(LogLine, ColumnsAsTheFormatHasThem) {
   struct {
     time_t wall;
     int64_t sinceMs;
+    int decimals;
     uint8_t mode;
     uint16_t reading;
     bool has;
     double minutes;
+    EstimateBasis basis;
     const char *line;
   } cases[] = {
-      {tenOClock, 0, ModeF100, 745, false, 0, "2026-12-15T10:00:00Z,0.0,F100,745,1,\n"},
-      {tenOClock + 60, 60000, ModeF100, 744, true, 312.5, "2026-12-15T10:01:00Z,60.0,F100,744,1,312.5\n"},
-      {tenOClock + 60, 59950, ModeF200, 609, true, 0.04, "2026-12-15T10:01:00Z,60.0,F200,609,2,0.0\n"},
-      {tenOClock, 123449, ModeDebug, 833, true, 1439.96, "2026-12-15T10:00:00Z,123.4,DEBUG,833,0,1440.0\n"},
-      {tenOClock + 7 * 86400, 7 * 86400000LL, ModeF100, 0, false, 0,
-       "2026-12-22T10:00:00Z,604800.0,F100,0,3,\n"},
+      {tenOClock, 0, 1, ModeF100, 745, false, 0, BasisNone, "2026-12-15T10:00:00Z,0.0,F100,745,1,,\n"},
+      {tenOClock + 60, 60000, 1, ModeF100, 744, true, 312.5, BasisRate,
+       "2026-12-15T10:01:00Z,60.0,F100,744,1,312.5,rate\n"},
+      {tenOClock + 60, 59950, 1, ModeF200, 609, true, 0.04, BasisProfile,
+       "2026-12-15T10:01:00Z,60.0,F200,609,2,0.0,profile\n"},
+      {tenOClock + 60, 60000, 1, ModeF200, 600, true, 0, BasisNone,
+       "2026-12-15T10:01:00Z,60.0,F200,600,3,0.0,\n"},
+      {tenOClock, 123449, 1, ModeDebug, 833, true, 1439.96, BasisRate,
+       "2026-12-15T10:00:00Z,123.4,DEBUG,833,0,1440.0,rate\n"},
+      {tenOClock, 123449, 3, ModeDebug, 833, false, 0, BasisRate,
+       "2026-12-15T10:00:00Z,123.449,DEBUG,833,0,,\n"},
+      {tenOClock, 50, 3, ModeDebug, 833, false, 0, BasisNone, "2026-12-15T10:00:00Z,0.050,DEBUG,833,0,,\n"},
+      {tenOClock + 7 * 86400, 7 * 86400000LL, 1, ModeF100, 0, false, 0, BasisNone,
+       "2026-12-22T10:00:00Z,604800.0,F100,0,3,,\n"},
   };
   for (const auto &c : cases) {
-    size_t length =
-        FormatReadingLine(line, sizeof line, c.wall, c.sinceMs, c.mode, c.reading, c.has, c.minutes);
-    EXPECT_EQ(std::string(line, length), c.line);
+    size_t length = FormatReadingLine(line, sizeof line, c.wall, c.sinceMs, c.decimals, c.mode, c.reading,
+                                      c.has, c.minutes, c.basis);
+    std::string written(line, length);
+    EXPECT_EQ(written, c.line);
+    // What the writer writes, the parser reads back: the time as rounded, the same columns.
+    LogRow row;
+    written.pop_back();
+    ASSERT_EQ(ParseReadingLine(written.c_str(), LogVersion110, c.mode, &row), LineSound) << written;
+    EXPECT_EQ(row.Ms, RoundToDecimals(c.sinceMs, c.decimals));
+    EXPECT_EQ(row.WallSeconds, static_cast<int64_t>(c.wall));
+    EXPECT_EQ(row.Reading, c.reading);
+    EXPECT_EQ(row.HaveMinutes, c.has);
+    EXPECT_EQ(row.Basis, c.has ? c.basis : BasisNone);
   }
 }
 

@@ -18,7 +18,7 @@ void Collect(const LogRow &row, void *context) {
 LoggedRun Read(const std::string &path, std::vector<LogRow> *rows = nullptr) {
   std::vector<LogRow> scratch;
   LoggedRun run;
-  ReadLog(path.c_str(), &run, Collect, rows ? rows : &scratch);
+  ReadLog(path.c_str(), run, Collect, rows ? rows : &scratch);
   return run;
 }
 
@@ -27,19 +27,19 @@ TEST(LogReadTest, ReadsEveryLineOfASoundRun) {
   std::vector<Reading> readings = {{0, 745}, {60, 744}, {120, 0}, {180, 721}, {240, 720}};
   std::vector<LogRow> rows;
   LoggedRun run = Read(t.Write("run.csv", RunLog("F100", readings, 250.3)), &rows);
-  EXPECT_EQ(run.problem, LogReadable);
-  EXPECT_EQ(run.mode, "F100");
-  EXPECT_EQ(run.interval, "60");
-  EXPECT_EQ(run.started, "2026-12-15T10:00:00Z");
-  EXPECT_TRUE(run.stopped);
-  EXPECT_EQ(run.stopTenths, 2503u);
-  EXPECT_EQ(run.skipped, 0u);
+  EXPECT_EQ(run.Problem, LogReadable);
+  EXPECT_EQ(run.Mode, "F100");
+  EXPECT_EQ(run.Interval, "60");
+  EXPECT_EQ(run.Started, "2026-12-15T10:00:00Z");
+  EXPECT_TRUE(run.Stopped);
+  EXPECT_EQ(run.StopMs, 250300);
+  EXPECT_EQ(run.Skipped, 0u);
   ASSERT_EQ(rows.size(), readings.size());
   const int levels[] = {1, 1, 3, 1, 2};
   for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].tenths, static_cast<uint32_t>(readings[i].seconds * 10)) << i;
-    EXPECT_EQ(rows[i].reading, readings[i].reading) << i;
-    EXPECT_EQ(rows[i].level, levels[i]) << i;
+    EXPECT_EQ(rows[i].Ms, static_cast<int64_t>(readings[i].seconds * 10) * 100) << i;
+    EXPECT_EQ(rows[i].Reading, readings[i].reading) << i;
+    EXPECT_EQ(rows[i].Level, levels[i]) << i;
   }
 }
 
@@ -62,7 +62,7 @@ TEST(LogReadTest, CutAtEveryByteOfTheLastTwoLinesCountsExactlyTheCompleteLines) 
       SCOPED_TRACE(std::string(e.name) + ", cut after byte " + std::to_string(cut));
       std::vector<LogRow> rows;
       LoggedRun run = Read(t.Write("cut.csv", readings + e.last2.substr(0, cut)), &rows);
-      EXPECT_EQ(run.problem, LogReadable);
+      EXPECT_EQ(run.Problem, LogReadable);
       bool firstWhole = cut >= second;  // the first of the two has its end of line
       bool secondWhole = cut == e.last2.size();
       unsigned long complete = before + (firstWhole ? 1 : 0) + (secondWhole && e.rowsInLast2 == 2 ? 1 : 0);
@@ -70,15 +70,15 @@ TEST(LogReadTest, CutAtEveryByteOfTheLastTwoLinesCountsExactlyTheCompleteLines) 
       if (cut > 0 && !firstWhole) cutLine = headerLines + before + 1;
       if (cut > second && !secondWhole) cutLine = headerLines + before + 2;
       EXPECT_EQ(rows.size(), complete);
-      EXPECT_EQ(run.rows, complete);
+      EXPECT_EQ(run.Rows, complete);
       if (cutLine == 0) {
-        EXPECT_EQ(run.skipped, 0u);
+        EXPECT_EQ(run.Skipped, 0u);
       } else {
-        ASSERT_EQ(run.skipped, 1u);
-        EXPECT_EQ(run.skips[0].line, cutLine);
-        EXPECT_EQ(run.skips[0].reason, SkipCut);
+        ASSERT_EQ(run.Skipped, 1u);
+        EXPECT_EQ(run.Skips[0].Line, cutLine);
+        EXPECT_EQ(run.Skips[0].Fault, FaultCut);
       }
-      EXPECT_EQ(run.stopped, e.rowsInLast2 == 1 && cut == e.last2.size());
+      EXPECT_EQ(run.Stopped, e.rowsInLast2 == 1 && cut == e.last2.size());
     }
   }
 }
@@ -94,32 +94,32 @@ TEST(LogReadTest, SkipsGarbledLinesWithTheirReason) {
     std::string line;
     int reason;
   } cases[] = {
-      {"five fields", "2026-12-15T10:01:00Z,60.0,F100,744,1\n", SkipFields},
-      {"seven fields", "2026-12-15T10:01:00Z,60.0,F100,744,1,,\n", SkipFields},
-      {"empty line", "\n", SkipFields},
-      {"month 13", "2026-13-15T10:01:00Z,60.0,F100,744,1,\n", SkipTime},
-      {"time without Z", "2026-12-15T10:01:00,60.0,F100,744,1,\n", SkipTime},
-      {"seconds without decimal", "2026-12-15T10:01:00Z,60,F100,744,1,\n", SkipSeconds},
-      {"negative seconds", "2026-12-15T10:01:00Z,-60.0,F100,744,1,\n", SkipSeconds},
-      {"seconds past three years", "2026-12-15T10:01:00Z,123456789.0,F100,744,1,\n", SkipSeconds},
-      {"seconds going back", "2026-12-15T10:01:00Z,30.0,F100,744,1,\n", SkipBackwards},
-      {"another mode", "2026-12-15T10:01:00Z,60.0,F200,721,1,\n", SkipMode},
-      {"unknown mode", "2026-12-15T10:01:00Z,60.0,F300,744,1,\n", SkipMode},
-      {"reading past 16 bits", "2026-12-15T10:01:00Z,60.0,F100,65536,0,\n", SkipReading},
-      {"reading in hex", "2026-12-15T10:01:00Z,60.0,F100,0x2e8,1,\n", SkipReading},
-      {"level 4", "2026-12-15T10:01:00Z,60.0,F100,744,4,\n", SkipLevel},
-      {"level of another reading", "2026-12-15T10:01:00Z,60.0,F100,744,2,\n", SkipLevel},
-      {"estimate past a day", "2026-12-15T10:01:00Z,60.0,F100,744,1,1440.1\n", SkipEstimate},
-      {"estimate not a number", "2026-12-15T10:01:00Z,60.0,F100,744,1,soon\n", SkipEstimate},
-      {"zero byte", std::string(ZeroByteLine, sizeof ZeroByteLine - 1), SkipNotText},
-      {"escape sequence", "\x1b[2J2026-12-15T10:01:00Z,60.0,F100,744,1,\n", SkipNotText},
-      {"very long", std::string(100000, '7') + "\n", SkipTooLong},
-      {"unknown comment", "# hello\n", SkipComment},
+      {"five fields", "2026-12-15T10:01:00Z,60.0,F100,744,1\n", FaultFields},
+      {"seven fields", "2026-12-15T10:01:00Z,60.0,F100,744,1,,\n", FaultFields},
+      {"empty line", "\n", FaultFields},
+      {"month 13", "2026-13-15T10:01:00Z,60.0,F100,744,1,\n", FaultTime},
+      {"time without Z", "2026-12-15T10:01:00,60.0,F100,744,1,\n", FaultTime},
+      {"seconds without decimal", "2026-12-15T10:01:00Z,60,F100,744,1,\n", FaultSeconds},
+      {"negative seconds", "2026-12-15T10:01:00Z,-60.0,F100,744,1,\n", FaultSeconds},
+      {"seconds past three years", "2026-12-15T10:01:00Z,123456789.0,F100,744,1,\n", FaultSeconds},
+      {"seconds going back", "2026-12-15T10:01:00Z,30.0,F100,744,1,\n", FaultBackwards},
+      {"another mode", "2026-12-15T10:01:00Z,60.0,F200,721,1,\n", FaultMode},
+      {"unknown mode", "2026-12-15T10:01:00Z,60.0,F300,744,1,\n", FaultMode},
+      {"reading past 16 bits", "2026-12-15T10:01:00Z,60.0,F100,65536,0,\n", FaultReading},
+      {"reading in hex", "2026-12-15T10:01:00Z,60.0,F100,0x2e8,1,\n", FaultReading},
+      {"level 4", "2026-12-15T10:01:00Z,60.0,F100,744,4,\n", FaultLevel},
+      {"level of another reading", "2026-12-15T10:01:00Z,60.0,F100,744,2,\n", FaultLevel},
+      {"estimate past a day", "2026-12-15T10:01:00Z,60.0,F100,744,1,1440.1\n", FaultEstimate},
+      {"estimate not a number", "2026-12-15T10:01:00Z,60.0,F100,744,1,soon\n", FaultEstimate},
+      {"zero byte", std::string(ZeroByteLine, sizeof ZeroByteLine - 1), FaultNotText},
+      {"escape sequence", "\x1b[2J2026-12-15T10:01:00Z,60.0,F100,744,1,\n", FaultNotText},
+      {"very long", std::string(100000, '7') + "\n", FaultTooLong},
+      {"unknown comment", "# hello\n", FaultComment},
       {"second settings line",
        "# mode F100, interval 60 s, window 600 s, empty at 608, started "
        "2026-12-15T10:00:00Z\n",
-       SkipComment},
-      {"garbled stop line", "# stopped after soon s\n", SkipComment},
+       FaultComment},
+      {"garbled stop line", "# stopped after soon s\n", FaultComment},
   };
   TempFolder t;
   for (const Case &c : cases) {
@@ -127,12 +127,12 @@ TEST(LogReadTest, SkipsGarbledLinesWithTheirReason) {
     std::string log = header + ReadingLine(50, "F100", 745) + c.line + ReadingLine(120, "F100", 743);
     std::vector<LogRow> rows;
     LoggedRun run = Read(t.Write("garbled.csv", log), &rows);
-    EXPECT_EQ(run.problem, LogReadable);
-    ASSERT_EQ(run.skipped, 1u);
-    EXPECT_EQ(run.skips[0].line, 5u);
-    EXPECT_EQ(run.skips[0].reason, c.reason);
+    EXPECT_EQ(run.Problem, LogReadable);
+    ASSERT_EQ(run.Skipped, 1u);
+    EXPECT_EQ(run.Skips[0].Line, 5u);
+    EXPECT_EQ(run.Skips[0].Fault, c.reason);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].reading, 743);
+    EXPECT_EQ(rows[1].Reading, 743);
   }
 }
 
@@ -143,10 +143,10 @@ TEST(LogReadTest, AcceptsWhatTheLoggerMayWrite) {
                     "2026-12-15T10:00:00Z,700000.5,DEBUG,0,0,\n";  // no reading: any level
   std::vector<LogRow> rows;
   LoggedRun run = Read(t.Write("debug.csv", log), &rows);
-  EXPECT_EQ(run.interval, "0.01");
-  EXPECT_EQ(run.skipped, 0u);
+  EXPECT_EQ(run.Interval, "0.01");
+  EXPECT_EQ(run.Skipped, 0u);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[3].tenths, 7000000u);  // longer than a week
+  EXPECT_EQ(rows[3].Ms, 700000000);  // longer than a week
 }
 
 TEST(LogReadTest, ToleratesLinesEndedByCarriageReturns) {
@@ -155,20 +155,20 @@ TEST(LogReadTest, ToleratesLinesEndedByCarriageReturns) {
   std::string crlf;
   for (char c : log) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   LoggedRun run = Read(t.Write("crlf.csv", crlf));
-  EXPECT_EQ(run.rows, 2u);
-  EXPECT_EQ(run.skipped, 0u);
-  EXPECT_TRUE(run.stopped);
+  EXPECT_EQ(run.Rows, 2u);
+  EXPECT_EQ(run.Skipped, 0u);
+  EXPECT_TRUE(run.Stopped);
 }
 
 TEST(LogReadTest, AfterTheStopLineNothingCounts) {
   TempFolder t;
   std::string log = RunLog("F100", {{0, 745}}, 30) + ReadingLine(60, "F100", 744) + StopLine(90);
   LoggedRun run = Read(t.Write("after.csv", log));
-  EXPECT_EQ(run.rows, 1u);
-  EXPECT_EQ(run.stopTenths, 300u);
-  ASSERT_EQ(run.skipped, 2u);
-  EXPECT_EQ(run.skips[0].reason, SkipAfterStop);
-  EXPECT_EQ(run.skips[1].reason, SkipComment);
+  EXPECT_EQ(run.Rows, 1u);
+  EXPECT_EQ(run.StopMs, 30000);
+  ASSERT_EQ(run.Skipped, 2u);
+  EXPECT_EQ(run.Skips[0].Fault, FaultAfterStop);
+  EXPECT_EQ(run.Skips[1].Fault, FaultComment);
 }
 
 TEST(LogReadTest, CountsEverySkippedLineButKeepsOnlyTheFirstNumbers) {
@@ -176,10 +176,10 @@ TEST(LogReadTest, CountsEverySkippedLineButKeepsOnlyTheFirstNumbers) {
   std::string log = LogHeader();
   for (int i = 0; i < 25; ++i) log += "junk\n";
   LoggedRun run = Read(t.Write("junk.csv", log + ReadingLine(0, "F100", 700)));
-  EXPECT_EQ(run.skipped, 25u);
-  EXPECT_EQ(run.skips.size(), LogSkipsKept);
-  EXPECT_EQ(run.skips.back().line, 3 + LogSkipsKept);
-  EXPECT_EQ(run.rows, 1u);
+  EXPECT_EQ(run.Skipped, 25u);
+  EXPECT_EQ(run.Skips.size(), LogSkipsKept);
+  EXPECT_EQ(run.Skips.back().Line, 3 + LogSkipsKept);
+  EXPECT_EQ(run.Rows, 1u);
 }
 
 // Files that hold no run, or a run with no readings.
@@ -208,10 +208,10 @@ TEST(LogReadTest, FilesThatAreNoLogOrHoldNoReadings) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     LoggedRun run = Read(t.Write("bad.csv", c.bytes));
-    EXPECT_EQ(run.problem, c.problem);
-    EXPECT_EQ(run.skipped > 0, c.skips);
-    EXPECT_EQ(run.rows, c.mode == "F200" && c.skips ? 1u : 0u);
-    EXPECT_EQ(run.mode, c.mode);
+    EXPECT_EQ(run.Problem, c.problem);
+    EXPECT_EQ(run.Skipped > 0, c.skips);
+    EXPECT_EQ(run.Rows, c.mode == "F200" && c.skips ? 1u : 0u);
+    EXPECT_EQ(run.Mode, c.mode);
   }
 }
 
@@ -235,14 +235,14 @@ TEST(LogReadTest, DamagedLogsAreReadLineByLine) {
     SCOPED_TRACE(log);
     std::vector<LogRow> rows;
     LoggedRun run = Read(t.Write("damaged.csv", log), &rows);
-    if (run.problem != LogReadable) continue;
-    EXPECT_EQ(run.rows, rows.size());
-    EXPECT_LE(run.rows + run.skipped, run.lines);
-    EXPECT_GE(run.rows + run.skipped + 4, run.lines);  // title, settings, columns, stop
+    if (run.Problem != LogReadable) continue;
+    EXPECT_EQ(run.Rows, rows.size());
+    EXPECT_LE(run.Rows + run.Skipped, run.Lines);
+    EXPECT_GE(run.Rows + run.Skipped + 4, run.Lines);  // title, settings, columns, stop
     for (size_t i = 0; i < rows.size(); ++i) {
-      ASSERT_TRUE(rows[i].reading == 0 || rows[i].level == LevelOf(rows[i].reading));
+      ASSERT_TRUE(rows[i].Reading == 0 || rows[i].Level == LevelOf(rows[i].Reading));
       if (i > 0) {
-        ASSERT_GE(rows[i].tenths, rows[i - 1].tenths);
+        ASSERT_GE(rows[i].Ms, rows[i - 1].Ms);
       }
     }
   }
@@ -251,12 +251,12 @@ TEST(LogReadTest, DamagedLogsAreReadLineByLine) {
 TEST(LogReadTest, MissingOrUnreadableFilesSayWhy) {
   TempFolder t;
   LoggedRun missing = Read(t.Path("none.csv"));
-  EXPECT_EQ(missing.problem, LogCannotOpen);
-  EXPECT_EQ(missing.error, "No such file or directory");
+  EXPECT_EQ(missing.Problem, LogCannotOpen);
+  EXPECT_EQ(missing.Error, "No such file or directory");
   mkdir(t.Path("folder.csv").c_str(), 0755);
   LoggedRun folder = Read(t.Path("folder.csv"));
-  EXPECT_EQ(folder.problem, LogReadFailed);
-  EXPECT_EQ(folder.error, "Is a directory");
+  EXPECT_EQ(folder.Problem, LogReadFailed);
+  EXPECT_EQ(folder.Error, "Is a directory");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   dup2(null, 1);
   close(null);
 
-  LoggerOptions options = {false, 60000, 600000, 608, path.c_str(), false};
+  LoggerOptions options = {false, 60000, 600000, 608, path.c_str()};
   LogSession run;
   ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options));
   long residentAfterWarmUp = 0;
@@ -79,16 +79,16 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   while (fgets(line, sizeof line, log)) {
     ++lines;
     std::string l = line;
-    if (l.find(",F100,0,3,\n") != std::string::npos)
+    if (l.find(",F100,0,3,,\n") != std::string::npos)
       ++missing;
-    else if (l.size() > 2 && l[l.size() - 2] != ',' && l[0] == '2')
+    else if (l[0] == '2' && l.find(",rate\n") != std::string::npos)
       ++withEstimate;
   }
   fclose(log);
   unlink(path.c_str());
 
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(lines, 3 + Readings + 1);
+  EXPECT_EQ(lines, 4 + Readings + 1);
   EXPECT_EQ(missing, Readings / 1000);
   EXPECT_GT(withEstimate, Readings / 2);
   EXPECT_TRUE(Fake.open.empty()) << "a device was left open";

@@ -1,6 +1,8 @@
 // The summary of a run: time in each level, the fall per hour, the last reading, how it ended.
 #include <gtest/gtest.h>
 
+#include "battery/level.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,12 +18,10 @@ RunSummary Summarise(const std::vector<Reading> &readings) {
   RunSummary s;
   StartSummary(&s);
   for (const Reading &r : readings) {
-    LogRow row = {static_cast<uint32_t>(r.seconds * 10), static_cast<uint16_t>(r.reading),
-                  r.reading == 0 ? 3
-                                 : (r.reading > 832   ? 0
-                                    : r.reading > 720 ? 1
-                                    : r.reading > 608 ? 2
-                                                      : 3)};
+    LogRow row = {};
+    row.Ms = static_cast<int64_t>(r.seconds * 10) * 100;
+    row.Reading = static_cast<uint16_t>(r.reading);
+    row.Level = r.reading == 0 ? 3 : LevelOf(row.Reading);
     AddToSummary(&s, row);
   }
   return s;
@@ -34,7 +34,7 @@ std::string Report(const std::string &path) {
   LoggedRun run;
   RunSummary s;
   StartSummary(&s);
-  ReadLog(path.c_str(), &run, Add, &s);
+  ReadLog(path.c_str(), run, Add, &s);
   char *text = nullptr;
   size_t size = 0;
   FILE *out = open_memstream(&text, &size);
@@ -50,12 +50,12 @@ TEST(RunSummaryTest, TimeInEachLevelRunsToTheNextLine) {
   RunSummary s = Summarise({{0, 850}, {60, 845}, {120, 800}, {180, 0}, {300, 700}, {330, 650}, {400, 600}});
   EXPECT_EQ(s.readings, 7u);
   EXPECT_EQ(s.failed, 1u);
-  EXPECT_EQ(s.levelTenths[0], 1200u);
-  EXPECT_EQ(s.levelTenths[1], 600u);
-  EXPECT_EQ(s.levelTenths[2], 1000u);
-  EXPECT_EQ(s.levelTenths[3], 0u);
-  EXPECT_EQ(s.noReadingTenths, 1200u);
-  EXPECT_EQ(s.lastTenths, 4000u);
+  EXPECT_EQ(s.levelMs[0], 120000);
+  EXPECT_EQ(s.levelMs[1], 60000);
+  EXPECT_EQ(s.levelMs[2], 100000);
+  EXPECT_EQ(s.levelMs[3], 0);
+  EXPECT_EQ(s.noReadingMs, 120000);
+  EXPECT_EQ(s.lastMs, 400000);
   EXPECT_EQ(s.lastReading, 600);
   EXPECT_EQ(s.lastLevel, 3);
 }
@@ -124,13 +124,17 @@ TEST(RunSummaryTest, ReportOfStoppedAndEmptyRuns) {
   EXPECT_NE(failing.find("  fall      too few readings to tell\n"), std::string::npos) << failing;
 }
 
-TEST(RunSummaryTest, DurationsAsHoursAndMinutes) {
-  EXPECT_EQ(HoursMinutes(0), "0:00");
-  EXPECT_EQ(HoursMinutes(299), "0:00");
-  EXPECT_EQ(HoursMinutes(300), "0:01");
-  EXPECT_EQ(HoursMinutes(36000 * 5 + 11 * 600), "5:11");
-  EXPECT_EQ(HoursMinutes(7000000), "194:27");  // past a week: still hours
-  EXPECT_EQ(HoursMinutes(4294967295u), "119304:39");
+TEST(RunSummaryTest, DurationsAsHoursAndMinutesOrSecondsWhenShort) {
+  EXPECT_EQ(Duration(0, 0), "0 s");
+  EXPECT_EQ(Duration(0, 3600000), "0:00");  // in a longer run, its times in h:mm throughout
+  EXPECT_EQ(Duration(12400, 12400), "12 s");
+  EXPECT_EQ(Duration(59499, 59499), "59 s");
+  EXPECT_EQ(Duration(59500, 59500), "0:01");
+  EXPECT_EQ(Duration(89999, 89999), "0:01");
+  EXPECT_EQ(Duration(90000, 90000), "0:02");
+  EXPECT_EQ(Duration(3600000LL * 5 + 11 * 60000, 3600000LL * 5 + 11 * 60000), "5:11");
+  EXPECT_EQ(Duration(700000000, 700000000), "194:27");  // past a week: still hours
+  EXPECT_EQ(Duration(429496729500LL, 429496729500LL), "119304:39");
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ bool ParseSeconds(const char *s, size_t n, int maxDecimals, int64_t *ms) {
   if (point == NULL) return false;
   size_t whole = static_cast<size_t>(point - s), decimals = n - whole - 1;
   uint32_t wholeValue, fraction;
-  if (decimals < 1 || decimals > static_cast<size_t>(maxDecimals) || !ParseDigits(s, whole, SecondsDigitsMax, &wholeValue) ||
+  if (decimals < 1 || decimals > static_cast<size_t>(maxDecimals) ||
+      !ParseDigits(s, whole, SecondsDigitsMax, &wholeValue) ||
       !ParseDigits(point + 1, decimals, 3, &fraction))
     return false;
   for (size_t i = decimals; i < 3; ++i) fraction *= 10;
@@ -117,7 +118,7 @@ bool ParseSettingSeconds(const char *text, int32_t *ms) {
       scale /= 10;
     }
   }
-  if (*p != '\0') return false;
+  if (*p != '\0' || whole * 1000 + fraction > SettingSecondsMax * 1000) return false;
   *ms = whole * 1000 + fraction;
   return true;
 }
@@ -138,9 +139,9 @@ bool ParseMinutes(const char *s, size_t n, uint32_t *tenths) {
   return true;
 }
 
-void FormatDuration(int64_t ms, char *text, size_t size) {
+void FormatDuration(int64_t ms, int64_t runMs, char *text, size_t size) {
   if (ms < 0) ms = 0;
-  if (ms < 59500) {
+  if (runMs < 59500) {
     snprintf(text, size, "%ld s", static_cast<long>((ms + 500) / 1000));
     return;
   }

@@ -39,5 +39,6 @@ void FormatMinutes(double minutes, char *text, size_t size);
 bool ParseMinutes(const char *s, size_t n, uint32_t *tenths);
 
 // A duration for people (the report, the chart's legend, the learned line): h:mm to the nearest
-// minute, or "N s" for a run shorter than that, whose minutes would all read 0:00.
-void FormatDuration(int64_t ms, char *text, size_t size);
+// minute, or "N s" when the run it belongs to (runMs long) is shorter than that, so that its
+// times do not all read 0:00.
+void FormatDuration(int64_t ms, int64_t runMs, char *text, size_t size);

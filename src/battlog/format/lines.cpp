@@ -28,7 +28,9 @@ const uint32_t MinutesLeftMax = 24 * 60;
 
 // A formatted line's length within the buffer, with its newline put in place.
 size_t EndLine(char *line, int length, size_t size) {
-  size_t end = length < 0 ? 0 : static_cast<size_t>(length) < size - 1 ? static_cast<size_t>(length) : size - 2;
+  size_t end = length < 0                               ? 0
+               : static_cast<size_t>(length) < size - 1 ? static_cast<size_t>(length)
+                                                        : size - 2;
   line[end] = '\n';
   line[end + 1] = '\0';
   return end + 1;
@@ -64,9 +66,11 @@ bool ParseSettingsLine(const char *line, LogSettings *settings, char *started, i
   char again[LogLineMax + 1];
   snprintf(again, sizeof again, LogSettingsFormat, mode, interval, window, empty, when);
   int modeIndex = ModeIndex(mode, strlen(mode));
-  if (strcmp(again, line) != 0 || modeIndex < 0 || empty > 65535 || !ParseUtc(when, strlen(when), startedSeconds) ||
-      !ParseSettingSeconds(interval, &settings->IntervalMs) || !ParseSettingSeconds(window, &settings->WindowMs) ||
-      settings->IntervalMs <= 0 || settings->WindowMs <= 0)
+  if (strcmp(again, line) != 0 || modeIndex < 0 || empty > 65535 ||
+      !ParseUtc(when, strlen(when), startedSeconds) ||
+      !ParseSettingSeconds(interval, &settings->IntervalMs) ||
+      !ParseSettingSeconds(window, &settings->WindowMs) || settings->IntervalMs <= 0 ||
+      settings->WindowMs <= 0)
     return false;
   settings->Mode = static_cast<uint8_t>(modeIndex);
   settings->EmptyReading = static_cast<uint16_t>(empty);
@@ -116,14 +120,15 @@ int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow *row
   if (row->Reading != 0 && row->Level != LevelOf(row->Reading)) return FaultLevel;
   row->HaveMinutes = length[5] > 0;
   row->MinutesTenths = 0;
-  if (row->HaveMinutes && (!ParseMinutes(field[5], length[5], &row->MinutesTenths) ||
-                           row->MinutesTenths > MinutesLeftMax * 10))
+  if (row->HaveMinutes &&
+      (!ParseMinutes(field[5], length[5], &row->MinutesTenths) || row->MinutesTenths > MinutesLeftMax * 10))
     return FaultEstimate;
   row->Basis = BasisNone;
   if (fields == 7) {
     int basis = -1;
     for (int b = 0; b < 3; ++b)
-      if (strlen(LogBasisNames[b]) == length[6] && strncmp(field[6], LogBasisNames[b], length[6]) == 0) basis = b;
+      if (strlen(LogBasisNames[b]) == length[6] && strncmp(field[6], LogBasisNames[b], length[6]) == 0)
+        basis = b;
     // A basis names where an estimate came from: none without one, and one with any but 0 (empty).
     if (basis < 0 || (basis != BasisNone && !row->HaveMinutes)) return FaultEstimate;
     row->Basis = basis;
@@ -137,7 +142,7 @@ size_t FormatLearnedLine(const char *const *names, const int64_t *durationsMs, s
   int length = snprintf(line, size - 1, "%s%s", LogLearnedPrefix, count == 0 ? LogLearnedNone : "");
   for (size_t i = 0; i < count && length >= 0 && static_cast<size_t>(length) < size - 1; ++i) {
     char duration[32];
-    FormatDuration(durationsMs[i], duration, sizeof duration);
+    FormatDuration(durationsMs[i], durationsMs[i], duration, sizeof duration);
     length += snprintf(line + length, size - 1 - static_cast<size_t>(length), "%s%s (%s)", i ? ", " : "",
                        names[i], duration);
   }

@@ -70,13 +70,16 @@ bool ReadTitle(LoggedRun &run, const Line &line) {
     run.Version = ParseTitleLine(line.Text, NULL, 0);
     return run.Version != LogVersionUnknown;
   }
-  // Cut inside the title: nothing else made it to the card, whichever version it was.
-  if (line.Control || line.Length > strlen(LogTitleLine) ||
-      strncmp(LogTitleLine, line.Text, line.Length) != 0)
-    return false;
-  run.Version = LogVersion110;
-  Skip(run, 1, FaultCut);
-  return true;
+  // Cut inside the title: nothing else made it to the card.
+  const char *const titles[2] = {LogTitleLine, LogTitleLine100};
+  for (int i = 0; i < 2; ++i) {
+    if (line.Control || line.Length > strlen(titles[i]) || strncmp(titles[i], line.Text, line.Length) != 0)
+      continue;
+    run.Version = i == 0 ? LogVersion110 : LogVersion100;
+    Skip(run, 1, FaultCut);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -147,7 +147,10 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     }
     if (code == '?' || (code != OptPositional && code != ':' && !Belongs(code, line.Command)))
       return Fail(error, "unknown option " + Quoted(index >= 0 ? name.c_str() : arg));
-    if (code == ':') return Fail(error, std::string(arg) + " needs a value");
+    if (code == ':') {
+      bool file = strcmp(arg, "--output") == 0 || strcmp(arg, "--chart") == 0 || strcmp(arg, "--learn") == 0;
+      return Fail(error, std::string(arg) + (file ? " needs a file name" : " needs a value"));
+    }
     if (code == OptPositional) {
       if (learning)
         line.LearnFiles.push_back(optarg);

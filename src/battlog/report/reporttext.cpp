@@ -21,15 +21,21 @@ void PrintSkips(FILE *out, const LoggedRun &run) {
     fprintf(out, "            and %lu more\n", run.Skipped - static_cast<unsigned long>(run.Skips.size()));
 }
 
+// The run's length, which decides whether its times read in seconds.
+int64_t RunLength(const LoggedRun &run, const RunSummary &s) {
+  return run.StopMs > s.lastMs ? run.StopMs : s.lastMs;
+}
+
 }  // namespace
 
-std::string Duration(int64_t ms) {
+std::string Duration(int64_t ms, int64_t runMs) {
   char text[32];
-  FormatDuration(ms, text, sizeof text);
+  FormatDuration(ms, runMs, text, sizeof text);
   return text;
 }
 
 void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
+  int64_t length = RunLength(run, s);
   fprintf(out, "%s\n", run.Path.c_str());
   fprintf(out, "  mode      %s", run.Mode.empty() ? "unknown" : run.Mode.c_str());
   if (!run.Interval.empty()) fprintf(out, ", one reading every %s s", run.Interval.c_str());
@@ -38,12 +44,13 @@ void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
   if (s.readings == 0) {
     fputs("  readings  none\n", out);
   } else {
-    fprintf(out, "  duration  %s to the last complete line\n", Duration(s.lastMs).c_str());
+    fprintf(out, "  duration  %s to the last complete line\n", Duration(s.lastMs, length).c_str());
     fprintf(out, "  readings  %lu, %lu failed\n", s.readings, s.failed);
     fputs("  levels    ", out);
     for (int level = 0; level < 4; ++level)
-      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level], Duration(s.levelMs[level]).c_str());
-    if (s.noReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.noReadingMs).c_str());
+      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level],
+              Duration(s.levelMs[level], length).c_str());
+    if (s.noReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.noReadingMs, length).c_str());
     fputc('\n', out);
     double fall;
     if (!FallPerHour(s, &fall))
@@ -54,24 +61,24 @@ void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
       fprintf(out, "  fall      none: it rose %.1f per hour\n", -fall);
     if (s.lastReading != 0)
       fprintf(out, "  last      %u (level %d) at %s\n", s.lastReading, s.lastLevel,
-              Duration(s.lastMs).c_str());
+              Duration(s.lastMs, length).c_str());
     else if (s.fitCount > 0)
-      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n", Duration(s.lastMs).c_str(),
-              s.lastGoodReading, Duration(s.lastGoodMs).c_str());
+      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
+              Duration(s.lastMs, length).c_str(), s.lastGoodReading, Duration(s.lastGoodMs, length).c_str());
     else
-      fprintf(out, "  last      no reading at %s, nor any before\n", Duration(s.lastMs).c_str());
+      fprintf(out, "  last      no reading at %s, nor any before\n", Duration(s.lastMs, length).c_str());
   }
   if (run.Stopped)
-    fprintf(out, "  ended     stopped after %s\n", Duration(run.StopMs).c_str());
+    fprintf(out, "  ended     stopped after %s\n", Duration(run.StopMs, length).c_str());
   else
     fprintf(out, "  ended     no stop line: the power went or it was killed after %s\n",
-            Duration(s.lastMs).c_str());
+            Duration(s.lastMs, length).c_str());
   PrintSkips(out, run);
 }
 
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
   std::string note = run.Mode.empty() ? "" : run.Mode + ", ";
-  note += Duration(run.Stopped ? run.StopMs : s.lastMs);
+  note += Duration(run.Stopped ? run.StopMs : s.lastMs, RunLength(run, s));
   note += run.Stopped ? ", stopped" : ", no stop line";
   return note;
 }
