@@ -1,5 +1,6 @@
 #include "battlog/report/reporttext.h"
 
+#include "battlog/chart/legendtext.h"
 #include "battlog/format/levelnames.h"
 
 namespace {
@@ -73,7 +74,7 @@ void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
 
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
   std::string note = run.mode.empty() ? "" : run.mode + ", ";
-  note += HoursMinutes(run.stopped ? run.stopTenths : s.lastTenths);
+  note += LegendDuration(run.stopped ? run.stopTenths : s.lastTenths);
   note += run.stopped ? ", stopped" : ", no stop line";
   return note;
 }
