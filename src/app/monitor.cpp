@@ -5,7 +5,7 @@
 #include "app/loop.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
-#include "app/streams.h"
+#include "state/streams.h"
 
 int RunMonitor(int argc, char **argv) {
   // With 1 closed, the X connection would take its place and the log would go into it.

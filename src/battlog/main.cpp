@@ -1,10 +1,31 @@
-// battlog: logs the battery until the power cut, and reports on the logs.
-#include <string.h>
+// battlog: logs the battery until the power cut, reports on the logs, and replays a log through
+// the estimate.
+#include <stdio.h>
 
+#include <string>
+
+#include "battlog/exitstatus.h"
 #include "battlog/logger/logger.h"
+#include "battlog/logger/options.h"
 #include "battlog/report/report.h"
+#include "state/streams.h"
 
 int main(int argc, char **argv) {
-  if (argc > 1 && strcmp(argv[1], "report") == 0) return RunReport(argc - 2, argv + 2);
-  return RunLogger(argc, argv);
+  // Closed standard descriptors would let the log or the wake-up pipe take their numbers, and
+  // messages would land in the log.
+  KeepStandardStreamsOpen();
+  // The terminal sees each line as it happens, even through a pipe or into a file.
+  setvbuf(stdout, NULL, _IOLBF, 0);
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, line, error)) {
+    fprintf(stderr, "battlog: %s\n%s", error.c_str(), UsageOf(line.Command));
+    return ExitUsage;
+  }
+  if (line.Help) {
+    fputs(UsageOf(line.Command), stdout);
+    return ExitOk;
+  }
+  if (line.Command == CommandReport) return RunReport(line.Files, line.Chart);
+  return RunLogger(line);
 }

@@ -16,7 +16,6 @@
 
 #include "battlog/chart/chartdraw.h"
 #include "battlog/chart/glyphs.h"
-#include "battlog/chart/legendtext.h"
 #include "battlog/chart/pngwrite.h"
 #include "battlog/report/report.h"
 #include "battlog_logs.h"
@@ -231,19 +230,6 @@ TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
   EXPECT_LT(lineY, y + h);
 }
 
-// A run shorter than a minute reads in seconds, not "0:00"; longer ones in hours and minutes.
-TEST(ChartTest, TheLegendsDurations) {
-  struct Case {
-    uint32_t tenths;
-    const char *text;
-  } cases[] = {
-      {0, "0 s"},    {9, "0 s"},          {425, "42 s"},
-      {599, "59 s"}, {600, "0:01"},       {899, "0:01"},
-      {900, "0:02"}, {5 * 36000, "5:00"}, {4294967295u, "119304:39"},
-  };
-  for (const Case &c : cases) EXPECT_EQ(LegendDuration(c.tenths), c.text) << c.tenths;
-}
-
 // Two runs: a F100 run falling for six hours and a F200 run that ends early.
 struct TwoRuns {
   std::vector<ChartSeries> runs;
@@ -354,11 +340,8 @@ TEST(ChartTest, TheReportWritesAChartOfItsLogs) {
   std::string a = t.Write("a.csv", RunLog("F100", FallingF100(90, 850, 60)));
   std::string b = t.Write("b.csv", RunLog("F200", F200Steps(10, 20, 30, 5), 3900));
   std::string chart = t.Path("chart.png");
-  std::vector<std::string> args = {a, b, "--chart", chart};
-  std::vector<char *> argv;
-  for (std::string &s : args) argv.push_back(&s[0]);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(RunReport(int(argv.size()), argv.data()), 0);
+  EXPECT_EQ(RunReport({a.c_str(), b.c_str()}, chart.c_str()), 0);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("chart: " + chart + "\n"), std::string::npos) << out;
   Decoded d = Decode(chart);

@@ -5,7 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "battlog/logger/clock.h"
+#include "battlog/logger/system.h"
 
 namespace {
 int MonotonicCalls = 0;

@@ -5,9 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "battlog/logger/clock.h"
-#include "battlog/logger/pacing.h"
-#include "battlog/logger/signals.h"
+#include "battlog/logger/system.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "battlog/logger/clock.h"
+#include "battlog/logger/system.h"
 
 #include <stdio.h>
 #include <sys/times.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -41,10 +42,4 @@ int64_t MonotonicMs() {
     noMonotonic = true;
   }
   return TicksMs();
-}
-
-void FormatUtc(time_t when, char *text, int size) {
-  struct tm utc;
-  if (gmtime_r(&when, &utc) == NULL || strftime(text, size, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
-    snprintf(text, size, "1970-01-01T00:00:00Z");
 }

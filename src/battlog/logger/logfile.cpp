@@ -1,14 +1,39 @@
 #include "battlog/logger/logfile.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const int MaxNumber = 99999;
+
+// The number of a battlog-NNN.csv, or 0 for any other name.
+int NumberOf(const char *name) {
+  if (strncmp(name, "battlog-", 8) != 0) return 0;
+  int number = 0;
+  const char *p = name + 8;
+  for (; *p >= '0' && *p <= '9' && number <= MaxNumber; ++p) number = number * 10 + (*p - '0');
+  return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= MaxNumber ? number : 0;
+}
+
+// The highest number in the working folder: numbers are never used again, so logs copied from the
+// card into one folder keep apart from the ones already there.
+int HighestNumber() {
+  DIR *dir = opendir(".");
+  if (dir == NULL) return 0;
+  int highest = 0;
+  for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
+    int number = NumberOf(entry->d_name);
+    if (number > highest) highest = number;
+  }
+  closedir(dir);
+  return highest;
+}
 
 }  // namespace
 
@@ -23,7 +48,7 @@ int CreateLog(const char *path) {
 
 int CreateNumberedLog(char *name, size_t size) {
   // O_EXCL decides, not a look beforehand: two loggers started together never share a file.
-  for (int number = 1; number <= MaxNumber; ++number) {
+  for (int number = HighestNumber() + 1; number <= MaxNumber; ++number) {
     snprintf(name, size, "battlog-%03d.csv", number);
     int fd = CreateLog(name);
     if (fd >= 0 || errno != EEXIST) return fd;

@@ -5,8 +5,8 @@
 
 // Creates path, refusing an existing file (O_EXCL). A descriptor, or -1 with errno set.
 int CreateLog(const char *path);
-// Creates the first free battlog-NNN.csv in the working folder, from 001 (more digits past 999),
-// and puts its name in name. A descriptor, or -1 with errno set.
+// Creates battlog-NNN.csv in the working folder, numbered after the highest there (from 001; more
+// digits past 999), and puts its name in name. A descriptor, or -1 with errno set.
 int CreateNumberedLog(char *name, size_t size);
 // Appends text (a whole line with its newline) and syncs it. Returns 0, or the errno of the
 // failure; a line that went out in part is cut off again, so the file still ends on a whole line.

@@ -7,20 +7,19 @@
 #include <unistd.h>
 
 #include "battery/probe.h"
-#include "battlog/logger/clock.h"
+#include "battlog/estimate/timeleft.h"
+#include "battlog/exitstatus.h"
+#include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
-#include "battlog/format/logformat.h"
 #include "battlog/logger/session.h"
-#include "battlog/logger/options.h"
-#include "battlog/logger/pacing.h"
-#include "battlog/logger/signals.h"
+#include "battlog/logger/system.h"
 #include "state/config.h"
 #include "state/modes.h"
 
 namespace {
 
-const int StatusFailed = 1;   // the log could not be created or written
-const int StatusRefused = 2;  // bad arguments, or the file exists
+// An estimate of this run's fall needs this many readings within the window.
+const int32_t WindowReadingsMin = 5;
 
 void SayMode(uint8_t mode, bool forced) {
   if (forced)
@@ -34,6 +33,20 @@ void SayMode(uint8_t mode, bool forced) {
             BattDevicePath);
 }
 
+// The window's readings when they come every interval: the first and then one per interval.
+bool WindowTooShort(const LoggerOptions &options) {
+  if (options.WindowMs / options.IntervalMs + 1 >= WindowReadingsMin) return false;
+  char window[32], interval[32], least[32];
+  FormatSettingSeconds(options.WindowMs, window, sizeof window);
+  FormatSettingSeconds(options.IntervalMs, interval, sizeof interval);
+  FormatSettingSeconds((WindowReadingsMin - 1) * options.IntervalMs, least, sizeof least);
+  fprintf(stderr,
+          "battlog: a window of %s s holds fewer than %d readings one every %s s apart, too few for an "
+          "estimate: make it at least %s s\n%s",
+          window, static_cast<int>(WindowReadingsMin), interval, least, UsageOf(CommandLog));
+  return true;
+}
+
 int OpenLog(const LoggerOptions &options, char *name, size_t size) {
   if (options.Output != NULL) {
     snprintf(name, size, "%s", options.Output);
@@ -45,33 +58,23 @@ int OpenLog(const LoggerOptions &options, char *name, size_t size) {
 int WriteFailed(const char *name, int error) {
   fprintf(stderr, "battlog: cannot write to %s: %s; the lines before this one are kept, the run stops\n",
           name, strerror(error));
-  return StatusFailed;
+  return ExitFailed;
 }
 
 }  // namespace
 
-int RunLogger(int argc, char **argv) {
-  // The terminal sees each line as it happens, even through a pipe or into a file.
-  setvbuf(stdout, NULL, _IOLBF, 0);
-  LoggerOptions options;
-  char error[256];
-  if (!ParseLoggerOptions(argc, argv, options, error, sizeof error)) {
-    fprintf(stderr, "battlog: %s\n%s", error, LoggerUsage);
-    return StatusRefused;
-  }
-  if (options.Help) {
-    fputs(LoggerUsage, stdout);
-    return 0;
-  }
+int RunLogger(const CommandLine &line) {
+  const LoggerOptions &options = line.Logger;
+  if (WindowTooShort(options)) return ExitUsage;
   if (WindowReadings(options.WindowMs, options.IntervalMs) > MaxWindowReadings) {
     fprintf(stderr,
             "battlog: the window holds more than %ld readings: make it shorter or the interval longer\n%s",
-            (long)MaxWindowReadings, LoggerUsage);
-    return StatusRefused;
+            static_cast<long>(MaxWindowReadings), UsageOf(CommandLog));
+    return ExitUsage;
   }
   if (!InstallStopSignals()) {
     fprintf(stderr, "battlog: cannot set up the stop signals: %s\n", strerror(errno));
-    return StatusFailed;
+    return ExitFailed;
   }
   uint8_t mode = options.Debug ? ModeDebug : ProbeMode();
   SayMode(mode, options.Debug);
@@ -84,39 +87,38 @@ int RunLogger(int argc, char **argv) {
       fprintf(stderr,
               "battlog: %s exists already: a log is never overwritten nor continued; name a new file\n",
               name);
-      return StatusRefused;
+      return ExitUsage;
     }
     if (options.Output != NULL)
       fprintf(stderr, "battlog: cannot create %s: %s\n", name, strerror(cause));
     else
       fprintf(stderr, "battlog: cannot create a battlog-NNN.csv in this folder: %s\n", strerror(cause));
-    return StatusFailed;
+    return ExitFailed;
   }
   char every[32];
-  FormatSeconds(options.IntervalMs, every, sizeof every);
-  fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT or SIGHUP\n", name, every);
+  FormatSettingSeconds(options.IntervalMs, every, sizeof every);
+  fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
 
-  LogSession run;
-  if (!StartLogSession(run, fd, mode, options)) {
+  LogSession session;
+  if (!StartLogSession(session, fd, mode, options)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);
     close(fd);
-    return StatusFailed;
+    return ExitFailed;
   }
-  int status = 0;
+  int status = ExitOk;
   for (;;) {
-    int64_t now = MonotonicMs();
-    int failure = LogReading(run, now, time(NULL));
+    int failure = LogReading(session, MonotonicMs(), time(NULL));
     if (failure != 0) {
       status = WriteFailed(name, failure);
       break;
     }
-    if (!SleepUntil(NextDeadline(run.StartMs, options.IntervalMs, MonotonicMs()))) {
-      failure = LogStop(run, MonotonicMs());
+    if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
+      failure = LogStop(session, MonotonicMs());
       if (failure != 0) status = WriteFailed(name, failure);
       break;
     }
   }
-  EndLogSession(run);
-  if (close(fd) != 0 && status == 0) status = WriteFailed(name, errno);
+  EndLogSession(session);
+  if (close(fd) != 0 && status == ExitOk) status = WriteFailed(name, errno);
   return status;
 }

@@ -1,5 +1,8 @@
-// battlog's logging run: battlog [-debug] [--interval S] [--window S] [--empty READING] [--output FILE]
+// battlog's logging run, until a stop signal or the power cut.
 #pragma once
 
-// Returns the exit status: 0 after a run ended by a signal, 2 for bad arguments or a file that exists.
-int RunLogger(int argc, char **argv);
+#include "battlog/logger/options.h"
+
+// Returns an ExitStatus: ExitOk after a run ended by a signal, ExitFailed when the log could not be
+// created or written, ExitUsage for a window too short or a file that exists.
+int RunLogger(const CommandLine &line);

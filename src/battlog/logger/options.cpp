@@ -1,125 +1,181 @@
 #include "battlog/logger/options.h"
 
+#include <getopt.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "battery/probe.h"
+#include "battlog/format/columns.h"
 #include "state/config.h"
-
-const char *const LoggerUsage =
-    "Usage: battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING] [--output FILE]\n"
-    "       battlog report FILE... [--chart FILE.png]\n"
-    "Logs one battery reading per interval until SIGTERM, SIGINT or SIGHUP, to FILE and to standard output.\n"
-    "  -debug              simulated readings whatever devices are present (first argument only)\n"
-    "  --interval SECONDS  time between readings, 0.01 to 86400 (default 60)\n"
-    "  --window SECONDS    the span of readings the time left is fitted over, 0.01 to 86400 (default 600)\n"
-    "  --empty READING     the reading taken as empty, 0 to 65535 (default 608)\n"
-    "  --output FILE       a new file to create (default: the next free battlog-NNN.csv here);\n"
-    "                      an existing file is refused\n";
 
 namespace {
 
-const int32_t MaxSecondsMs = 86400 * 1000;
+const char *const LoggerUsage =
+    "Usage: battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING] [--output FILE]\n"
+    "               [--learn FILE... | --no-learn]\n"
+    "       battlog report FILE... [--chart FILE.png]\n"
+    "       battlog replay LOG [--learn FILE... | --no-learn]\n"
+    "Logs one battery reading per interval until SIGTERM, SIGINT, SIGHUP or SIGPWR, to FILE and to\n"
+    "standard output.\n"
+    "  -debug              simulated readings whatever devices are present (first argument only)\n"
+    "  --interval SECONDS  time between readings, 0.01 to 86400 (default 60)\n"
+    "  --window SECONDS    the span of readings this run's fall is fitted over, 0.01 to 86400\n"
+    "                      (default 600; it must hold at least 5 readings)\n"
+    "  --empty READING     the reading taken as empty, 0 to 65535 (default 608)\n"
+    "  --output FILE       a new file to create (default: the next battlog-NNN.csv here);\n"
+    "                      an existing file is refused\n"
+    "  --learn FILE...     learn the discharge from these complete runs (default: the latest\n"
+    "                      complete runs of the same mode in the log's folder)\n"
+    "  --no-learn          learn from no earlier run\n";
+const char *const ReportUsage = "usage: battlog report FILE... [--chart FILE.png]\n";
+const char *const ReplayUsage = "usage: battlog replay LOG [--learn FILE... | --no-learn]\n";
 
-// Seconds with at most three decimals, as milliseconds; digits only (no sign, no exponent), so that
-// every value maps exactly without floating point.
-bool ParseMs(const char *text, int32_t &ms) {
-  int32_t whole = 0, fraction = 0, scale = 100;
-  const char *p = text;
-  if (*p < '0' || *p > '9') return false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    whole = whole * 10 + (*p - '0');
-    if (whole > 86400) return false;
-  }
-  if (*p == '.') {
-    ++p;
-    if (*p < '0' || *p > '9') return false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-      if (scale == 0) return false;  // finer than a millisecond
-      fraction += (*p - '0') * scale;
-      scale /= 10;
-    }
-  }
-  if (*p != '\0') return false;
-  ms = whole * 1000 + fraction;
-  return true;
+enum OptionCode {
+  OptPositional = 1,
+  OptInterval = 256,
+  OptWindow,
+  OptEmpty,
+  OptOutput,
+  OptLearn,
+  OptNoLearn,
+  OptChart
+};
+
+const struct option LongOptions[] = {{"interval", required_argument, NULL, OptInterval},
+                                     {"window", required_argument, NULL, OptWindow},
+                                     {"empty", required_argument, NULL, OptEmpty},
+                                     {"output", required_argument, NULL, OptOutput},
+                                     {"learn", required_argument, NULL, OptLearn},
+                                     {"no-learn", no_argument, NULL, OptNoLearn},
+                                     {"chart", required_argument, NULL, OptChart},
+                                     {"help", no_argument, NULL, 'h'},
+                                     {NULL, 0, NULL, 0}};
+
+bool Fail(std::string &error, const std::string &message) {
+  error = message;
+  return false;
 }
 
-bool ParseReading(const char *text, uint16_t &reading) {
-  long value = 0;
-  const char *p = text;
-  if (*p == '\0') return false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > 65535) return false;
+std::string Quoted(const char *text) { return std::string("'") + text + "'"; }
+
+// Whether an option belongs to the command; the others are unknown to it.
+bool Belongs(int code, BattlogCommand command) {
+  switch (code) {
+    case OptInterval:
+    case OptWindow:
+    case OptEmpty:
+    case OptOutput: return command == CommandLog;
+    case OptLearn:
+    case OptNoLearn: return command != CommandReport;
+    case OptChart: return command == CommandReport;
+    default: return true;
   }
-  if (*p != '\0') return false;
-  reading = (uint16_t)value;
+}
+
+void Defaults(CommandLine &line) {
+  line.Command = CommandLog;
+  line.Help = false;
+  line.Logger.Debug = false;
+  line.Logger.IntervalMs = LogIntervalSeconds * 1000;
+  line.Logger.WindowMs = LogWindowSeconds * 1000;
+  line.Logger.EmptyReading = LogEmptyReading;
+  line.Logger.Output = NULL;
+  line.Files.clear();
+  line.Chart = NULL;
+  line.Learn = LearnFromFolder;
+  line.LearnFiles.clear();
+}
+
+bool TakeValue(int code, const char *name, const char *value, CommandLine &line, std::string &error) {
+  if (code == OptInterval || code == OptWindow) {
+    int32_t ms = 0;
+    if (!ParseSettingSeconds(value, &ms) || ms < 10)
+      return Fail(error, std::string(name) + " takes seconds from 0.01 to 86400, not " + Quoted(value));
+    (code == OptInterval ? line.Logger.IntervalMs : line.Logger.WindowMs) = ms;
+  } else if (code == OptEmpty) {
+    if (!ParseReading(value, strlen(value), &line.Logger.EmptyReading))
+      return Fail(error, "--empty takes a reading from 0 to 65535, not " + Quoted(value));
+  } else if (code == OptOutput) {
+    if (value[0] == '\0') return Fail(error, "--output needs a file name");
+    line.Logger.Output = value;
+  } else if (code == OptChart) {
+    if (line.Chart != NULL) return Fail(error, "--chart given twice");
+    line.Chart = value;
+  }
   return true;
 }
 
 }  // namespace
 
-bool ParseLoggerOptions(int argc, char **argv, LoggerOptions &options, char *error, int errorSize) {
-  options.Debug = AsksForDebug(argc, argv);
-  options.IntervalMs = LogIntervalSeconds * 1000;
-  options.WindowMs = LogWindowSeconds * 1000;
-  options.EmptyReading = LogEmptyReading;
-  options.Output = NULL;
-  options.Help = false;
-  for (int i = options.Debug ? 2 : 1; i < argc; ++i) {
-    const char *name = argv[i];
-    if (strcmp(name, "--help") == 0 || strcmp(name, "-h") == 0) {
-      options.Help = true;
-      return true;
-    }
-    bool interval = strcmp(name, "--interval") == 0, window = strcmp(name, "--window") == 0;
-    bool empty = strcmp(name, "--empty") == 0, output = strcmp(name, "--output") == 0;
-    if (!interval && !window && !empty && !output) {
-      if (strcmp(name, "-debug") == 0)
-        snprintf(error, errorSize, "-debug must be the first argument");
-      else
-        snprintf(error, errorSize, "unknown argument '%s'", name);
-      return false;
-    }
-    if (i + 1 >= argc) {
-      snprintf(error, errorSize, "%s needs a value", name);
-      return false;
-    }
-    const char *value = argv[++i];
-    if (interval || window) {
-      int32_t ms = 0;
-      if (!ParseMs(value, ms) || ms < 10 || ms > MaxSecondsMs) {
-        snprintf(error, errorSize, "%s takes seconds from 0.01 to 86400, not '%s'", name, value);
-        return false;
-      }
-      (interval ? options.IntervalMs : options.WindowMs) = ms;
-    } else if (empty) {
-      if (!ParseReading(value, options.EmptyReading)) {
-        snprintf(error, errorSize, "--empty takes a reading from 0 to 65535, not '%s'", value);
-        return false;
-      }
-    } else {
-      if (value[0] == '\0') {
-        snprintf(error, errorSize, "--output needs a file name");
-        return false;
-      }
-      options.Output = value;
-    }
-  }
-  return true;
+const char *UsageOf(BattlogCommand command) {
+  return command == CommandReport ? ReportUsage : command == CommandReplay ? ReplayUsage : LoggerUsage;
 }
 
-void FormatSeconds(int32_t ms, char *text, int size) {
-  int32_t whole = ms / 1000, fraction = ms % 1000;
-  if (fraction == 0) {
-    snprintf(text, size, "%ld", (long)whole);
-    return;
+bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &error) {
+  Defaults(line);
+  // -debug counts only as the first argument, as the monitor takes it; getopt sees what follows.
+  int first = 1;
+  if (AsksForDebug(argc, argv)) {
+    line.Logger.Debug = true;
+    first = 2;
+  } else if (argc > 1 && strcmp(argv[1], "report") == 0) {
+    line.Command = CommandReport;
+    first = 2;
+  } else if (argc > 1 && strcmp(argv[1], "replay") == 0) {
+    line.Command = CommandReplay;
+    first = 2;
   }
-  char digits[16];
-  snprintf(digits, sizeof digits, "%03ld", (long)fraction);
-  int n = 3;
-  while (digits[n - 1] == '0') --n;
-  digits[n] = '\0';
-  snprintf(text, size, "%ld.%s", (long)whole, digits);
+  for (int i = first; i < argc; ++i)
+    if (strcmp(argv[i], "-debug") == 0 && line.Command == CommandLog)
+      return Fail(error, "-debug must be the first argument");
+
+  // getopt takes argv[0] for the program's name: the word before the first argument stands in.
+  int count = argc - first + 1;
+  char **args = argv + first - 1;
+  optind = 0;             // a fresh start, for a caller that parses more than once
+  opterr = 0;             // the messages are this program's own
+  bool learning = false;  // positional arguments after --learn are the runs to learn from
+  for (;;) {
+    int index = -1;
+    int code = getopt_long(count, args, "-:h", LongOptions, &index);
+    if (code == -1) break;
+    const char *arg = args[optind - 1];
+    std::string name = index >= 0 ? std::string("--") + LongOptions[index].name : arg;
+    if (code == 'h') {
+      line.Help = true;
+      return true;
+    }
+    if (code == '?' || (code != OptPositional && code != ':' && !Belongs(code, line.Command)))
+      return Fail(error, "unknown option " + Quoted(index >= 0 ? name.c_str() : arg));
+    if (code == ':') return Fail(error, std::string(arg) + " needs a value");
+    if (code == OptPositional) {
+      if (learning)
+        line.LearnFiles.push_back(optarg);
+      else if (line.Command == CommandLog || (line.Command == CommandReplay && !line.Files.empty()))
+        return Fail(error, "unknown argument " + Quoted(optarg));
+      else
+        line.Files.push_back(optarg);
+      continue;
+    }
+    learning = code == OptLearn;
+    if (code == OptLearn) {
+      if (line.Learn == LearnFromNone) return Fail(error, "--learn and --no-learn exclude each other");
+      line.Learn = LearnFromFiles;
+      line.LearnFiles.push_back(optarg);
+    } else if (code == OptNoLearn) {
+      if (line.Learn == LearnFromFiles) return Fail(error, "--learn and --no-learn exclude each other");
+      line.Learn = LearnFromNone;
+    } else if (!TakeValue(code, name.c_str(), optarg, line, error)) {
+      return false;
+    }
+  }
+  for (int i = optind; i < count; ++i) {  // after "--": files only
+    if (line.Command == CommandLog || (line.Command == CommandReplay && !line.Files.empty()))
+      return Fail(error, "unknown argument " + Quoted(args[i]));
+    line.Files.push_back(args[i]);
+  }
+  if (line.Command == CommandReport && line.Files.empty()) return Fail(error, "no log to report on");
+  if (line.Command == CommandReplay && line.Files.empty())
+    return Fail(error, "replay needs the log to replay");
+  return true;
 }

@@ -1,7 +1,18 @@
-// battlog's command line: battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING]
-// [--output FILE]
+// battlog's command line, one parser for the logger and its subcommands:
+//   battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING] [--output FILE]
+//           [--learn FILE... | --no-learn]
+//   battlog report FILE... [--chart FILE.png]
+//   battlog replay LOG [--learn FILE... | --no-learn]
 #pragma once
 #include <stdint.h>
+
+#include <string>
+#include <vector>
+
+enum BattlogCommand { CommandLog, CommandReport, CommandReplay };
+
+// Where the estimate learns from: the complete runs beside the log, the files named, or nothing.
+enum LearnSource { LearnFromFolder, LearnFromFiles, LearnFromNone };
 
 // Durations are kept in milliseconds: no floating point in the sleep loop.
 struct LoggerOptions {
@@ -10,12 +21,19 @@ struct LoggerOptions {
   int32_t WindowMs;       // --window: the readings the time-left slope is fitted over
   uint16_t EmptyReading;  // --empty: the reading taken as empty
   const char *Output;     // --output, or NULL for the next free battlog-NNN.csv
-  bool Help;              // --help: print the usage and do nothing else
 };
 
-// Parses argv[1..argc-1]. On an error returns false and puts a one-line message in error.
-bool ParseLoggerOptions(int argc, char **argv, LoggerOptions &options, char *error, int errorSize);
-// The usage text, for --help and after an error.
-extern const char *const LoggerUsage;
-// Writes milliseconds as seconds with as few decimals as they need ("60", "0.05", "2.5").
-void FormatSeconds(int32_t ms, char *text, int size);
+struct CommandLine {
+  BattlogCommand Command;
+  bool Help;  // --help or -h: print the command's usage and do nothing else
+  LoggerOptions Logger;
+  std::vector<const char *> Files;  // report: the logs; replay: the one log
+  const char *Chart;                // report --chart, or NULL
+  LearnSource Learn;
+  std::vector<const char *> LearnFiles;  // --learn FILE...
+};
+
+// Parses argv[1..argc-1]. False with a one-line message in error for bad arguments.
+bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &error);
+// The usage text of a command, for --help and after an error.
+const char *UsageOf(BattlogCommand command);

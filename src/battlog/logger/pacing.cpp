@@ -1,13 +1,10 @@
-#include "battlog/logger/pacing.h"
+#include "battlog/logger/system.h"
 
 #include <errno.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
-
-#include "battlog/logger/clock.h"
-#include "battlog/logger/signals.h"
 
 int64_t NextDeadline(int64_t start, int32_t interval, int64_t now) {
   if (now < start) return start + interval;

@@ -1,4 +1,4 @@
-#include "battlog/logger/signals.h"
+#include "battlog/logger/system.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -40,8 +40,13 @@ bool InstallStopSignals() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal ends the sleep it falls into
-  const int stops[3] = {SIGTERM, SIGINT, SIGHUP};
-  for (int i = 0; i < 3; ++i) {
+  const int stops[] = {
+      SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+  };
+  for (size_t i = 0; i < sizeof stops / sizeof stops[0]; ++i) {
     struct sigaction before;
     // Started under nohup (SIGHUP ignored), as the console's launcher does without setsid: the
     // hang-up of the session it came from is not a request to stop.

@@ -1,5 +1,9 @@
 // battlog's report: battlog report FILE... [--chart FILE.png]
 #pragma once
 
-// argv holds what follows "report". Returns the exit status.
-int RunReport(int argc, char **argv);
+#include <vector>
+
+// Reports on each log, and draws them into chart unless it is NULL. Returns an ExitStatus:
+// ExitFailed when a log could not be reported or the chart not written, ExitUsage when the chart
+// would overwrite a log.
+int RunReport(const std::vector<const char *> &files, const char *chart);

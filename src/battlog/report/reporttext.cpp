@@ -1,52 +1,49 @@
 #include "battlog/report/reporttext.h"
 
-#include "battlog/chart/legendtext.h"
+#include "battlog/format/columns.h"
 #include "battlog/format/levelnames.h"
 
 namespace {
 
 void PrintSkips(FILE *out, const LoggedRun &run) {
-  if (run.skipped == 0) {
+  if (run.Skipped == 0) {
     fputs("  skipped   nothing\n", out);
     return;
   }
-  if (run.skipped == 1) {
-    fprintf(out, "  skipped   1 line: line %lu, %s\n", run.skips[0].line, SkipText(run.skips[0].reason));
+  if (run.Skipped == 1) {
+    fprintf(out, "  skipped   1 line: line %lu, %s\n", run.Skips[0].Line, FaultText(run.Skips[0].Fault));
     return;
   }
-  fprintf(out, "  skipped   %lu lines:\n", run.skipped);
-  for (size_t i = 0; i < run.skips.size(); ++i)
-    fprintf(out, "            line %lu, %s\n", run.skips[i].line, SkipText(run.skips[i].reason));
-  if (run.skipped > run.skips.size())
-    fprintf(out, "            and %lu more\n", run.skipped - static_cast<unsigned long>(run.skips.size()));
+  fprintf(out, "  skipped   %lu lines:\n", run.Skipped);
+  for (size_t i = 0; i < run.Skips.size(); ++i)
+    fprintf(out, "            line %lu, %s\n", run.Skips[i].Line, FaultText(run.Skips[i].Fault));
+  if (run.Skipped > run.Skips.size())
+    fprintf(out, "            and %lu more\n", run.Skipped - static_cast<unsigned long>(run.Skips.size()));
 }
 
 }  // namespace
 
-std::string HoursMinutes(uint32_t tenths) {
-  // Rounded to the nearest minute without adding first: a 32-bit long would overflow near the top.
-  unsigned long minutes = tenths / 600 + (tenths % 600 >= 300 ? 1 : 0);
+std::string Duration(int64_t ms) {
   char text[32];
-  snprintf(text, sizeof text, "%lu:%02lu", minutes / 60, minutes % 60);
+  FormatDuration(ms, text, sizeof text);
   return text;
 }
 
 void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
-  fprintf(out, "%s\n", run.path.c_str());
-  fprintf(out, "  mode      %s", run.mode.empty() ? "unknown" : run.mode.c_str());
-  if (!run.interval.empty()) fprintf(out, ", one reading every %s s", run.interval.c_str());
+  fprintf(out, "%s\n", run.Path.c_str());
+  fprintf(out, "  mode      %s", run.Mode.empty() ? "unknown" : run.Mode.c_str());
+  if (!run.Interval.empty()) fprintf(out, ", one reading every %s s", run.Interval.c_str());
   fputc('\n', out);
-  fprintf(out, "  started   %s\n", run.started.empty() ? "unknown" : run.started.c_str());
+  fprintf(out, "  started   %s\n", run.Started.empty() ? "unknown" : run.Started.c_str());
   if (s.readings == 0) {
     fputs("  readings  none\n", out);
   } else {
-    fprintf(out, "  duration  %s to the last complete line\n", HoursMinutes(s.lastTenths).c_str());
+    fprintf(out, "  duration  %s to the last complete line\n", Duration(s.lastMs).c_str());
     fprintf(out, "  readings  %lu, %lu failed\n", s.readings, s.failed);
     fputs("  levels    ", out);
     for (int level = 0; level < 4; ++level)
-      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level],
-              HoursMinutes(s.levelTenths[level]).c_str());
-    if (s.noReadingTenths > 0) fprintf(out, ", no reading %s", HoursMinutes(s.noReadingTenths).c_str());
+      fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level], Duration(s.levelMs[level]).c_str());
+    if (s.noReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.noReadingMs).c_str());
     fputc('\n', out);
     double fall;
     if (!FallPerHour(s, &fall))
@@ -57,24 +54,24 @@ void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
       fprintf(out, "  fall      none: it rose %.1f per hour\n", -fall);
     if (s.lastReading != 0)
       fprintf(out, "  last      %u (level %d) at %s\n", s.lastReading, s.lastLevel,
-              HoursMinutes(s.lastTenths).c_str());
+              Duration(s.lastMs).c_str());
     else if (s.fitCount > 0)
-      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
-              HoursMinutes(s.lastTenths).c_str(), s.lastGoodReading, HoursMinutes(s.lastGoodTenths).c_str());
+      fprintf(out, "  last      no reading at %s; the last one was %u at %s\n", Duration(s.lastMs).c_str(),
+              s.lastGoodReading, Duration(s.lastGoodMs).c_str());
     else
-      fprintf(out, "  last      no reading at %s, nor any before\n", HoursMinutes(s.lastTenths).c_str());
+      fprintf(out, "  last      no reading at %s, nor any before\n", Duration(s.lastMs).c_str());
   }
-  if (run.stopped)
-    fprintf(out, "  ended     stopped after %s\n", HoursMinutes(run.stopTenths).c_str());
+  if (run.Stopped)
+    fprintf(out, "  ended     stopped after %s\n", Duration(run.StopMs).c_str());
   else
     fprintf(out, "  ended     no stop line: the power went or it was killed after %s\n",
-            HoursMinutes(s.lastTenths).c_str());
+            Duration(s.lastMs).c_str());
   PrintSkips(out, run);
 }
 
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
-  std::string note = run.mode.empty() ? "" : run.mode + ", ";
-  note += LegendDuration(run.stopped ? run.stopTenths : s.lastTenths);
-  note += run.stopped ? ", stopped" : ", no stop line";
+  std::string note = run.Mode.empty() ? "" : run.Mode + ", ";
+  note += Duration(run.Stopped ? run.StopMs : s.lastMs);
+  note += run.Stopped ? ", stopped" : ", no stop line";
   return note;
 }

@@ -3,16 +3,16 @@
 #pragma once
 #include <stdint.h>
 
-#include "battlog/format/logread.h"
+#include "battlog/format/lines.h"
 
 struct RunSummary {
   unsigned long readings, failed;
-  uint32_t firstTenths, lastTenths;  // of the first and last complete line
-  uint32_t levelTenths[4];           // time in each level, up to the next line
-  uint32_t noReadingTenths;          // time from a failed reading to the next line
-  uint16_t lastReading;              // of the last complete line, 0 when it failed
+  int64_t firstMs, lastMs;  // of the first and last complete line
+  int64_t levelMs[4];       // time in each level, up to the next line
+  int64_t noReadingMs;      // time from a failed reading to the next line
+  uint16_t lastReading;     // of the last complete line, 0 when it failed
   uint16_t lastGoodReading;
-  uint32_t lastGoodTenths;
+  int64_t lastGoodMs;
   int lastLevel;
   // The least-squares fit of the readings against time, updated one reading at a time.
   unsigned long fitCount;

@@ -1,4 +1,4 @@
-#include "app/streams.h"
+#include "state/streams.h"
 
 #include <errno.h>
 #include <fcntl.h>
