@@ -16,6 +16,15 @@ else()
   set(CMAKE_FIND_ROOT_PATH /usr/${BATTMON_TRIPLET})
   set(ENV{PKG_CONFIG_LIBDIR} /usr/${BATTMON_TRIPLET}/lib/pkgconfig)
   set(emulator_root /usr/${BATTMON_TRIPLET})
+  # Beside the compiler's own C library: a folder of the target's unpacked -dev packages (libpng and
+  # zlib for battlog's chart), found through their .pc files; programs reach them by their RPATH.
+  set(BATTMON_PACKAGES_ROOT "" CACHE PATH "Unpacked -dev packages of the target, for a build without BATTMON_SYSROOT")
+  list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BATTMON_PACKAGES_ROOT)
+  if(BATTMON_PACKAGES_ROOT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${BATTMON_PACKAGES_ROOT})
+    set(ENV{PKG_CONFIG_SYSROOT_DIR} ${BATTMON_PACKAGES_ROOT})
+    set(ENV{PKG_CONFIG_LIBDIR} "${BATTMON_PACKAGES_ROOT}/usr/lib/${BATTMON_TRIPLET}/pkgconfig")
+  endif()
 endif()
 # -L: the dynamic loader and shared libraries come from the target's root.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BATTMON_EMULATOR} -L ${emulator_root})

@@ -14,6 +14,7 @@ if(TARGET PkgConfig::PNG)
       ${CMAKE_CURRENT_LIST_DIR}/battlog_chart_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
     LIBS battlog_report PkgConfig::PNG)
+  target_compile_definitions(battlog_chart_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")
 endif()
 
 # The logger's parts on real files, its clock and its signals; the device layer is the real one.

@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battlog/chart/chartdraw.h"
-#include "battlog/chart/deflate.h"
+#include "battlog/chart/glyphs.h"
 #include "battlog/chart/pngwrite.h"
 #include "battlog/report/report.h"
 #include "battlog_logs.h"
@@ -24,17 +32,28 @@ struct Decoded {
   }
 };
 
-Decoded Decode(const std::vector<uint8_t> &png) {
+Decoded Decode(const std::string &path) {
   Decoded d;
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return d;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
   image.format = PNG_FORMAT_RGB;
   d.w = static_cast<int>(image.width);
   d.h = static_cast<int>(image.height);
   d.rgb.resize(PNG_IMAGE_SIZE(image));
   d.ok = png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr) != 0;
   return d;
+}
+
+// The raster as the PNG file a person gets, read back.
+Decoded WrittenAndDecoded(const Raster &r) {
+  TempFolder t;
+  std::string path = t.Path("chart.png"), error;
+  if (!WritePng(r, path.c_str(), &error)) {
+    ADD_FAILURE() << error;
+    return Decoded();
+  }
+  return Decode(path);
 }
 
 bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -65,9 +84,7 @@ TEST(ChartPngTest, EveryPictureDecodesToItsOwnPixels) {
     MakeRaster(&r, c.w, c.h, palette);
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) r.px[size_t(y) * c.w + x] = uint8_t(c.index(x, y));
-    std::vector<uint8_t> png;
-    EncodePng(r, &png);
-    Decoded d = Decode(png);
+    Decoded d = WrittenAndDecoded(r);
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(d.w, c.w);
     ASSERT_EQ(d.h, c.h);
@@ -78,11 +95,139 @@ TEST(ChartPngTest, EveryPictureDecodesToItsOwnPixels) {
   }
 }
 
-TEST(ChartPngTest, ChecksumsOfKnownBytes) {
-  const uint8_t iend[] = {'I', 'E', 'N', 'D'};
-  EXPECT_EQ(Crc32(iend, 4), 0xAE426082u);  // every PNG ends with it
-  const uint8_t wiki[] = {'W', 'i', 'k', 'i', 'p', 'e', 'd', 'i', 'a'};
-  EXPECT_EQ(Adler32(wiki, sizeof wiki), 0x11E60398u);
+// A write that fails half way leaves no half picture behind and says why; a pipe named as the chart
+// is not removed with it.
+TEST(ChartPngTest, AFailedWriteLeavesNothingBehind) {
+  Raster big;  // noise, so that the file is larger than the limit and the pipe's buffer
+  std::vector<Rgb> palette(256, Rgb{1, 2, 3});
+  MakeRaster(&big, 600, 600, palette);
+  std::mt19937 noise(7);
+  for (uint8_t &p : big.px) p = uint8_t(noise());
+  TempFolder t;
+  std::string error;
+
+  struct sigaction ignore = {}, oldXfsz, oldPipe;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &oldXfsz);
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 20000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool ok = WritePng(big, t.Path("big.png").c_str(), &error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, strerror(EFBIG));
+  struct stat st;
+  EXPECT_NE(stat(t.Path("big.png").c_str(), &st), 0) << "a half picture is left";
+
+  std::string fifo = t.Path("pipe.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {  // takes a little, then goes away
+    FILE *f = fopen(fifo.c_str(), "rb");
+    char buffer[1000];
+    if (f) {
+      (void)!fread(buffer, 1, sizeof buffer, f);
+      fclose(f);
+    }
+  });
+  ok = WritePng(big, fifo.c_str(), &error);
+  reader.join();
+  sigaction(SIGXFSZ, &oldXfsz, nullptr);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, strerror(EPIPE));
+  EXPECT_EQ(stat(fifo.c_str(), &st), 0) << "the pipe was removed";
+}
+
+// Three five-hour runs from the report's log fixtures, whose lines cross the bands' names at the
+// right: a fast F100 fall, a slow one, and F200 steps with two failed readings.
+std::vector<ChartSeries> ThreeRuns() {
+  struct Run {
+    const char *name, *note;
+    std::vector<Reading> readings;
+  } made[] = {
+      {"fast.csv", "F100  5:00  stopped", FallingF100(301, 880, 60)},
+      {"slow.csv", "F100  5:00  stopped", FallingF100(301, 860, 18)},
+      {"steps.csv", "F200  5:00  power cut", F200Steps(60, 120, 90, 31)},
+  };
+  made[2].readings[100].reading = made[2].readings[101].reading = 0;
+  std::vector<ChartSeries> runs(3);
+  for (int i = 0; i < 3; ++i) {
+    StartSeries(&runs[i], made[i].name);
+    runs[i].note = made[i].note;
+    for (const Reading &r : made[i].readings)
+      AddToSeries(&runs[i], uint32_t(r.seconds * 10 + 0.5), uint16_t(r.reading));
+  }
+  return runs;
+}
+
+// The chart drawn for these runs before the PNG went through libpng is kept in tests/reference:
+// every pixel is the same today, but under the bands' names, which now have a backing.
+TEST(ChartTest, PixelsAreThoseOfTheReferenceButUnderTheBandNames) {
+  Decoded was = Decode(std::string(BATTMON_REFERENCE_DIR) + "/battlog/chart-three-runs.png");
+  ASSERT_TRUE(was.ok);
+  std::vector<ChartSeries> runs = ThreeRuns();
+  Raster r;
+  DrawChart(runs, &r);
+  Decoded now = WrittenAndDecoded(r);
+  ASSERT_TRUE(now.ok);
+  ASSERT_EQ(now.w, was.w);
+  ASSERT_EQ(now.h, was.h);
+  ChartLayout l = LayoutChart(runs);
+  std::vector<bool> masked(size_t(now.w) * now.h, false);
+  size_t maskedCount = 0;
+  for (int level = 0; level < 4; ++level) {
+    int x, y, w, h;
+    ASSERT_TRUE(ChartBandLabelBox(l, level, &x, &y, &w, &h)) << level;
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx)
+        maskedCount += !masked[size_t(yy) * now.w + xx], masked[size_t(yy) * now.w + xx] = true;
+  }
+  EXPECT_LT(maskedCount, masked.size() / 50);  // the names' boxes, not the chart
+  int wrong = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < now.h; ++y)
+    for (int x = 0; x < now.w; ++x)
+      if (!masked[size_t(y) * now.w + x] && !Same(now.At(x, y), was.At(x, y)) && wrong++ == 0)
+        firstX = x, firstY = y;
+  EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+}
+
+// Each band's name sits on a backing of the band's colour, above the lines that cross it.
+TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
+  std::vector<ChartSeries> runs = ThreeRuns();
+  Raster r;
+  DrawChart(runs, &r);
+  Decoded d = WrittenAndDecoded(r);
+  ASSERT_TRUE(d.ok);
+  ChartLayout l = LayoutChart(runs);
+  std::vector<Rgb> palette = ChartPalette();
+  for (int level = 0; level < 4; ++level) {
+    SCOPED_TRACE(level);
+    int x, y, w, h, band = 0, name = 0, other = 0;
+    ASSERT_TRUE(ChartBandLabelBox(l, level, &x, &y, &w, &h));
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx) {
+        Rgb c = d.At(xx, yy);
+        if (Same(c, palette[ChartBandFirst + level]))
+          ++band;
+        else if (Same(c, palette[ChartBandLabelFirst + level]))
+          ++name;
+        else
+          ++other;
+      }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(name, 40);  // the name is written
+    EXPECT_GT(band, name);
+  }
+  // The lines do cross there: the slow run at 4:45 and the fast one at 4:40 pass under "1 high"
+  // and "3 empty".
+  int x, y, w, h;
+  ASSERT_TRUE(ChartBandLabelBox(l, 1, &x, &y, &w, &h));
+  int lineY = ChartY(l, 860 - 18 * 4.75);
+  EXPECT_GE(lineY, y);
+  EXPECT_LT(lineY, y + h);
 }
 
 // Two runs: a F100 run falling for six hours and a F200 run that ends early.
@@ -102,9 +247,7 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
   TwoRuns two;
   Raster r;
   DrawChart(two.runs, &r);
-  std::vector<uint8_t> png;
-  EncodePng(r, &png);
-  Decoded d = Decode(png);
+  Decoded d = WrittenAndDecoded(r);
   ASSERT_TRUE(d.ok);
   ChartLayout l = LayoutChart(two.runs);
   EXPECT_EQ(d.w, 960);
@@ -201,8 +344,7 @@ TEST(ChartTest, TheReportWritesAChartOfItsLogs) {
   EXPECT_EQ(RunReport({a.c_str(), b.c_str()}, chart.c_str()), 0);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("chart: " + chart + "\n"), std::string::npos) << out;
-  std::string bytes = ReadFile(chart);
-  Decoded d = Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  Decoded d = Decode(chart);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.w, 960);
 }

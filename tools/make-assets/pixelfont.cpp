@@ -2,52 +2,19 @@
 
 #include <cstring>
 
-namespace {
-
-struct Glyph {
-  char ch;
-  const char *rows[7];
-};
-
-const Glyph Glyphs[] = {
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
-};
-
-const Glyph *Find(char ch) {
-  for (const Glyph &g : Glyphs)
-    if (g.ch == ch) return &g;
-  return nullptr;
-}
-
-}  // namespace
+#include "battlog/chart/glyphs.h"
 
 int TextWidth(const char *text, int scale) {
   int n = static_cast<int>(std::strlen(text));
-  return n == 0 ? 0 : (n * 6 - 1) * scale;
+  return n == 0 ? 0 : (n * GlyphAdvance - 1) * scale;
 }
 
 void DrawText(Canvas &c, int x, int y, const char *text, Rgba colour, int scale) {
   for (int k = 0; text[k]; ++k) {
-    const Glyph *g = Find(text[k]);
-    if (!g) continue;
-    for (int row = 0; row < 7; ++row)
-      for (int col = 0; col < 5; ++col)
-        if (g->rows[row][col] == '#')
-          FillRect(c, x + (k * 6 + col) * scale, y + row * scale, scale, scale, colour);
+    const char *g = GlyphOf(text[k]);
+    for (int row = 0; row < GlyphRows; ++row)
+      for (int col = 0; col < GlyphColumns; ++col)
+        if (GlyphInked(g, row, col))
+          FillRect(c, x + (k * GlyphAdvance + col) * scale, y + row * scale, scale, scale, colour);
   }
 }

@@ -73,7 +73,29 @@ std::string Fitted(const std::string &text, int maxWidth) {
   return "..." + text.substr(text.size() - (maxChars - 3));
 }
 
+// The rows a level band covers; a reading on a threshold belongs to the emptier side.
+void BandRows(const ChartLayout &l, int level, int *top, int *below) {
+  const double Tops[4] = {l.readingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
+  const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.readingLow - 1.0};
+  *top = ChartY(l, Tops[level]);
+  *below = ChartY(l, Bottoms[level]);
+}
+
+const int LabelPad = 3;  // the backing's margin around a band's name
+
 }  // namespace
+
+bool ChartBandLabelBox(const ChartLayout &l, int level, int *x, int *y, int *w, int *h) {
+  int top, below;
+  BandRows(l, level, &top, &below);
+  if (below - top <= TextH + 6) return false;
+  int textW = TextWidth(LevelNames[level], Scale);
+  *x = l.plotLeft + l.plotWidth - 6 - textW - LabelPad;
+  *y = (top + below - TextH) / 2 - LabelPad;
+  *w = textW + 2 * LabelPad;
+  *h = GlyphRows * Scale + 2 * LabelPad;  // descenders included
+  return true;
+}
 
 std::vector<Rgb> ChartPalette() {
   return std::vector<Rgb>(Colours, Colours + sizeof Colours / sizeof Colours[0]);
@@ -133,15 +155,10 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
   MakeRaster(r, l.width, l.height, ChartPalette());
   int bottom = l.plotTop + l.plotHeight;
 
-  // The level bands; a reading on a threshold belongs to the emptier side.
-  const double Tops[4] = {l.readingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
-  const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.readingLow - 1.0};
   for (int level = 0; level < 4; ++level) {
-    int top = ChartY(l, Tops[level]), below = ChartY(l, Bottoms[level]);
+    int top, below;
+    BandRows(l, level, &top, &below);
     FillRect(r, l.plotLeft, top, l.plotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
-    if (below - top > TextH + 6)
-      DrawTextRight(r, l.plotLeft + l.plotWidth - 6, (top + below - TextH) / 2, LevelNames[level],
-                    static_cast<uint8_t>(ChartBandLabelFirst + level));
   }
 
   char label[32];
@@ -200,5 +217,14 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
     std::string text = s.note.empty() ? s.name : s.name + "  " + s.note;
     int textLeft = ChartLegendLeft + 48;
     DrawText(r, textLeft, rowTop, Fitted(text, l.width - textLeft - 10).c_str(), ChartText, Scale);
+  }
+
+  // The bands' names last, each on a backing of its band's colour, so that no line crosses them.
+  for (int level = 0; level < 4; ++level) {
+    int x, y, w, h;
+    if (!ChartBandLabelBox(l, level, &x, &y, &w, &h)) continue;
+    FillRect(r, x, y, w, h, static_cast<uint8_t>(ChartBandFirst + level));
+    DrawText(r, x + LabelPad, y + LabelPad, LevelNames[level],
+             static_cast<uint8_t>(ChartBandLabelFirst + level), Scale);
   }
 }

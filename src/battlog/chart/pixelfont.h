@@ -1,14 +1,10 @@
-// A small bitmap font of printable ASCII for the chart: 5x7 letters, descenders in an eighth row.
+// The chart's text, in the shared pixel font.
 #pragma once
 #include <stdint.h>
 
-struct Raster;
+#include "battlog/chart/glyphs.h"
 
-const int GlyphFirst = 32;  // the space
-const int GlyphLast = 126;  // the tilde; anything outside draws as '?'
-const int GlyphColumns = 5;
-const int GlyphRows = 8;     // seven above the baseline, one below
-const int GlyphAdvance = 6;  // one blank column between letters
+struct Raster;
 
 // Width in pixels of text at the given scale.
 int TextWidth(const char *text, int scale);
