@@ -1,0 +1,23 @@
+// The F200 levels of a run as they are entered: a level counts as entered once it holds for a few
+// readings, from the first of them, so a state that wavers at a boundary neither enters a level
+// early nor undoes one (a fuller level after an emptier one is ignored: wavering or charging).
+#pragma once
+#include <stdint.h>
+
+// Readings in a row a level must hold before it counts as entered.
+const int32_t LevelHoldReadings = 3;
+
+struct LevelTrack {
+  bool Started;
+  int32_t FirstLevel;    // the level of the run's first reading: begun in, not entered
+  int32_t Level;         // the level held now
+  int64_t EnteredMs[4];  // when each level was entered in this run; -1 when it was not
+  int32_t Candidate;     // an emptier level seen, not yet held long enough
+  int32_t CandidateCount;
+  int64_t CandidateMs;
+};
+
+void StartLevels(LevelTrack &t);
+// Follows the reading's level at ms; true when a level was entered at this reading. The empty
+// level (3) counts at once: the run is over.
+bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level);
