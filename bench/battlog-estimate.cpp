@@ -1,5 +1,5 @@
 // The time-left estimate measured on the traces of battlog-traces.h: per kind of cells, with a
-// learned run, without one, and today's estimate (src/history/timeleft) for comparison.
+// learned run, without one, and today's estimate (timeleft.h) for comparison.
 //   battlog-estimate              the accuracy tables, in markdown, on standard output
 //   battlog-estimate --cost N     N readings of a NiMH run through the estimate with three learned
 //                                 runs, for an instruction count (callgrind, qemu)
@@ -15,7 +15,7 @@
 
 #include "battlog-traces.h"
 #include "battlog/estimate/estimate.h"
-#include "history/timeleft.h"
+#include "battlog/estimate/timeleft.h"
 
 namespace {
 

@@ -78,7 +78,7 @@ const uint16_t LevelEmptyTop = 608;
 const uint16_t LevelLowTop = 720;
 const uint16_t LevelHighTop = 832;
 
-// --- The battery logger battlog (src/history): defaults of its options ---
+// --- The battery logger battlog (src/battlog): defaults of its options ---
 const int LogIntervalSeconds = 60;               // --interval: one reading per interval
 const int LogWindowSeconds = 600;                // --window: readings the time-left slope is fitted over
 const uint16_t LogEmptyReading = LevelEmptyTop;  // --empty: the reading taken as empty

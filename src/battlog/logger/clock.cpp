@@ -1,0 +1,50 @@
+#include "battlog/logger/clock.h"
+
+#include <stdio.h>
+#include <sys/times.h>
+#include <unistd.h>
+
+namespace {
+
+// times() counts clock ticks since an arbitrary point and exists on every Linux, 2.4 included.
+int64_t TicksMs() {
+  static bool started = false;
+  static uint32_t last = 0;
+  static int64_t total = 0;
+  static long hz = 0;
+  struct tms unused;
+  uint32_t now = (uint32_t)times(&unused);
+  if (!started) {
+    hz = sysconf(_SC_CLK_TCK);
+    if (hz <= 0) hz = 100;
+    last = now;
+    started = true;
+  }
+  AccumulateTicks(now, last, total);
+  return total * 1000 / hz;
+}
+
+}  // namespace
+
+void AccumulateTicks(uint32_t now, uint32_t &last, int64_t &total) {
+  total += (uint32_t)(now - last);
+  last = now;
+}
+
+int64_t MonotonicMs() {
+  // The console's Linux 2.4 has no CLOCK_MONOTONIC (clock_gettime fails with EINVAL there): its
+  // tick counter takes over, coarser (10 ms) but just as steady.
+  static bool noMonotonic = false;
+  if (!noMonotonic) {
+    struct timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    noMonotonic = true;
+  }
+  return TicksMs();
+}
+
+void FormatUtc(time_t when, char *text, int size) {
+  struct tm utc;
+  if (gmtime_r(&when, &utc) == NULL || strftime(text, size, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+    snprintf(text, size, "1970-01-01T00:00:00Z");
+}

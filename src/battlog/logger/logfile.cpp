@@ -1,0 +1,64 @@
+#include "battlog/logger/logfile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const int MaxNumber = 99999;
+
+}  // namespace
+
+int CreateLog(const char *path) {
+  int fd;
+  do {
+    fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+int CreateNumberedLog(char *name, size_t size) {
+  // O_EXCL decides, not a look beforehand: two loggers started together never share a file.
+  for (int number = 1; number <= MaxNumber; ++number) {
+    snprintf(name, size, "battlog-%03d.csv", number);
+    int fd = CreateLog(name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int AppendLine(int fd, const char *text, size_t length) {
+  struct stat before;
+  bool knowSize = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+  size_t done = 0;
+  int error = 0;
+  while (done < length) {
+    ssize_t n = write(fd, text + done, length - done);
+    if (n > 0) {
+      done += (size_t)n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+  }
+  if (error == 0) {
+    // EINVAL: a descriptor that cannot be synced (a pipe, /dev/null) has nothing to keep.
+    while (fsync(fd) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EINVAL && errno != EROFS) error = errno;
+      break;
+    }
+  }
+  if (error != 0 && done > 0 && knowSize) {
+    int ignored = ftruncate(fd, before.st_size);  // best effort: the report copes with a cut line
+    (void)ignored;
+  }
+  return error;
+}

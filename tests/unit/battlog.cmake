@@ -1,0 +1,37 @@
+# Unit tests of src/battlog: the logger and the report.
+
+# The report: reading the logs, the runs' summaries and their text.
+battmon_test(battlog_report_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_logread_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_summary_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
+  LIBS battlog_report)
+# The chart's PNG decoded by libpng, where this build has it (not in the cross builds).
+if(TARGET PkgConfig::PNG)
+  battmon_test(battlog_chart_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/battlog_chart_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
+    LIBS battlog_report PkgConfig::PNG)
+endif()
+
+# The logger's parts on real files, its clock and its signals; the device layer is the real one.
+battmon_test(battlog_logger_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_timeleft_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_logline_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_logfile_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_pacing_test.cpp
+  LIBS battlog_logger battery_core)
+
+# 100,000 readings in-process over the scripted device layer, in place of the real one.
+battmon_test(battlog_memory_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_memory_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
+  LIBS battlog_logger)
+
+# The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
+battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_test.cpp
+  LIBS battlog_logger battery_core WRAP clock_gettime)

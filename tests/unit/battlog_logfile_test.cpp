@@ -1,0 +1,97 @@
+// The log file on real files: never an existing one, whole lines, and a failed write that says so.
+#include <gtest/gtest.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "battlog/logger/logfile.h"
+#include "support/harness.h"
+
+namespace {
+
+struct LogFolder : ::testing::Test {
+  std::string dir, previous;
+  void SetUp() override {
+    dir = MakeTempDir("battlog");
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous = here;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    RemoveTree(dir);
+  }
+};
+
+TEST_F(LogFolder, AnExistingFileIsRefusedAndKept) {
+  WriteFile("run.csv", "an earlier run\n");
+  errno = 0;
+  EXPECT_EQ(CreateLog("run.csv"), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadFile("run.csv"), "an earlier run\n");
+  // A link is refused too, even one to nowhere: the logger never writes through it.
+  ASSERT_EQ(symlink("/tmp/battlog-unit-nowhere/x", "link.csv"), 0);
+  EXPECT_EQ(CreateLog("link.csv"), -1);
+  EXPECT_EQ(errno, EEXIST);
+}
+
+TEST_F(LogFolder, TheNextFreeNumberFrom001) {
+  char name[64];
+  int fd = CreateNumberedLog(name, sizeof name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_STREQ(name, "battlog-001.csv");
+  WriteFile("battlog-002.csv", "kept\n");
+  WriteFile("battlog-004.csv", "kept\n");
+  fd = CreateNumberedLog(name, sizeof name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_STREQ(name, "battlog-003.csv");
+  fd = CreateNumberedLog(name, sizeof name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_STREQ(name, "battlog-005.csv");
+  EXPECT_EQ(ReadFile("battlog-002.csv"), "kept\n");
+  EXPECT_EQ(ReadFile("battlog-004.csv"), "kept\n");
+  struct stat st;
+  ASSERT_EQ(stat("battlog-003.csv", &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(LogFolder, LinesAppendWholeAfterWhatIsThere) {
+  int fd = CreateLog("run.csv");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(AppendLine(fd, "first\n", 6), 0);
+  // Another writer's bytes (there should be none) are never written over: the descriptor appends.
+  int other = open("run.csv", O_WRONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(write(other, "X", 1), 1);
+  close(other);
+  EXPECT_EQ(AppendLine(fd, "second\n", 7), 0);
+  close(fd);
+  EXPECT_EQ(ReadFile("run.csv"), "Xirst\nsecond\n");
+}
+
+TEST_F(LogFolder, AFailedWriteGivesItsCause) {
+  int full = open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_EQ(AppendLine(full, "a line\n", 7), ENOSPC);
+  close(full);
+  int readOnly = open(".", O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  EXPECT_NE(AppendLine(readOnly, "a line\n", 7), 0);
+  close(readOnly);
+  // Nothing to sync on a pipe or /dev/null: the line is out, and that is success.
+  int null = open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(AppendLine(null, "a line\n", 7), 0);
+  close(null);
+}
+
+}  // namespace
