@@ -8,10 +8,14 @@ void StartLevels(LevelTrack &t) {
   t.Candidate = -1;
   t.CandidateCount = 0;
   t.CandidateMs = 0;
+  t.Readings = 0;
+  t.SeenReading = -1;
+  t.SeenMs = 0;
 }
 
 bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level) {
   if (level < 0 || level > 3) return false;
+  ++t.Readings;
   if (!t.Started) {
     t.Started = true;
     t.FirstLevel = level;
@@ -23,6 +27,10 @@ bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level) {
     t.CandidateCount = 0;
     return false;
   }
+  if (t.SeenReading < 0 || t.Readings - t.SeenReading > LevelWaverReadings) {
+    t.SeenReading = t.Readings;
+    t.SeenMs = ms;
+  }
   if (level != t.Candidate) {
     t.Candidate = level;
     t.CandidateCount = 0;
@@ -30,10 +38,12 @@ bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level) {
   }
   ++t.CandidateCount;
   if (t.CandidateCount < LevelHoldReadings && level != 3) return false;
+  int64_t entered = level == 3 ? ms : t.SeenMs + (t.CandidateMs - t.SeenMs) / 2;
   // Levels skipped between two readings are entered at the same time.
-  for (int32_t l = t.Level + 1; l <= level; ++l) t.EnteredMs[l] = t.CandidateMs;
+  for (int32_t l = t.Level + 1; l <= level; ++l) t.EnteredMs[l] = entered;
   t.Level = level;
   t.Candidate = -1;
   t.CandidateCount = 0;
+  t.SeenReading = -1;
   return true;
 }

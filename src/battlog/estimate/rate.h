@@ -17,7 +17,7 @@
 const int32_t MinFitReadings = 5;
 // The slope's size against its standard error: shown from the first, blank below the second.
 const double ShowSlopeRatio = 3.5;
-const double HideSlopeRatio = 2.0;
+const double HideSlopeRatio = 1.0;
 // The span of the weights: at least the window, else this share of the run so far (1 / n).
 const int32_t FitSpanShare = 4;
 
