@@ -1,8 +1,10 @@
 // The time-left estimate measured on the traces of battlog-traces.h: per kind of cells, with a
 // learned run, without one, and today's estimate (timeleft.h) for comparison.
 //   battlog-estimate              the accuracy tables, in markdown, on standard output
-//   battlog-estimate --cost N     N readings of a NiMH run through the estimate with three learned
-//                                 runs, for an instruction count (callgrind, qemu)
+//   battlog-estimate --cost N [--no-learn]
+//                                 N readings of a NiMH run through the estimate with three learned
+//                                 runs (of a steady fall without), between CostStart and CostEnd,
+//                                 for an instruction count (callgrind, qemu)
 // Each test run is another noise draw of the same cells, its length scaled by 0.75 to 1.25; the
 // learned run is one at the nominal length.
 #include <algorithm>
@@ -132,6 +134,47 @@ const char *MethodName(Method m) {
   return "?";
 }
 
+// The goals the estimate is held to, checked over every length of a kind of cells.
+struct Goals {
+  std::string cells;
+  double medianError = 0, within25 = 1, firstPercent = 0, wild = 0;
+  int switches = 0;
+  double aloneShown = 1, aloneMedian = 0, aloneTwice = 0;
+  int aloneNotRate = 0;
+};
+
+std::vector<Goals> goals;
+
+const char *Mark(bool met) { return met ? "met" : "**not met**"; }
+
+void GoalTable() {
+  std::printf(
+      "\n| cells | with a learned run: median error ≤ 15 %% | ≥ 80 %% within ±25 %% | first estimate ≤ 5 %% "
+      "| no line ≥2× or ≤½ after the first tenth | switches ≤ 3 | without: what is asked |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const Goals &g : goals) {
+    std::string alone = "(no goal)";
+    char text[160];
+    if (g.cells == "steady fall") {
+      std::snprintf(text, sizeof text,
+                    "shown on ≥ 80 %% with median error ≤ 15 %%, all `rate`: %s (worst %.0f %%, %.0f %%)",
+                    Mark(g.aloneShown >= 0.8 && g.aloneMedian <= 0.15 && g.aloneNotRate == 0),
+                    100 * g.aloneShown, 100 * g.aloneMedian);
+      alone = text;
+    } else if (g.cells == "alkaline") {
+      std::snprintf(text, sizeof text, "≤ 10 %% of shown lines ≥2×, all `rate`: %s (worst %.0f %%)",
+                    Mark(g.aloneTwice <= 0.1 && g.aloneNotRate == 0), 100 * g.aloneTwice);
+      alone = text;
+    }
+    std::printf(
+        "| %s | %s (worst %.0f %%) | %s (worst %.0f %%) | %s (worst %.1f %%) | %s (worst %.0f %%) | %s "
+        "(worst %d) | %s |\n",
+        g.cells.c_str(), Mark(g.medianError <= 0.15), 100 * g.medianError, Mark(g.within25 >= 0.8),
+        100 * g.within25, Mark(g.firstPercent <= 5), g.firstPercent, Mark(g.wild == 0), 100 * g.wild,
+        Mark(g.switches <= 3), g.switches, alone.c_str());
+  }
+}
+
 void Tables() {
   std::printf(
       "| cells | estimate | length | median error | within ±25 %% | shown | worst (>10 min left) "
@@ -140,6 +183,8 @@ void Tables() {
   uint32_t seed = 1;
   for (Cells cells : traces::AllCells()) {
     std::vector<LearnedRun> learned = {Learn(traces::MakeTrace(cells, 1000 + seed), "learned.csv")};
+    Goals g;
+    g.cells = traces::CellsName(cells);
     for (Method m : {Method::Learned, Method::Alone, Method::Today}) {
       for (size_t s = 0; s < sizeof Scales / sizeof Scales[0]; ++s) {
         Trace t = traces::MakeTrace(cells, seed * 10 + s, Scales[s]);
@@ -151,36 +196,64 @@ void Tables() {
                     Percent(f.twiceShown).c_str(), first.c_str(), f.switches);
         if (m == Method::Alone && f.notRate) std::printf(" %d lines not `rate`", f.notRate);
         std::printf("\n");
+        if (m == Method::Learned) {
+          g.medianError = std::max(g.medianError, f.medianError);
+          g.within25 = std::min(g.within25, f.within25);
+          g.firstPercent = std::max(g.firstPercent, f.firstPercent < 0 ? 100.0 : f.firstPercent);
+          g.wild = std::max(g.wild, f.wild);
+          g.switches = std::max(g.switches, f.switches);
+        } else if (m == Method::Alone) {
+          g.aloneShown = std::min(g.aloneShown, f.shownShare);
+          g.aloneMedian = std::max(g.aloneMedian, f.medianError);
+          g.aloneTwice = std::max(g.aloneTwice, f.twiceShown);
+          g.aloneNotRate += f.notRate;
+        }
       }
     }
+    goals.push_back(g);
     ++seed;
   }
+  GoalTable();
 }
 
+}  // namespace
+
+// Reached before and after the readings of --cost: an instruction counter notes its count at each.
+extern "C" __attribute__((noinline)) void CostStart() { __asm__ volatile(""); }
+extern "C" __attribute__((noinline)) void CostEnd() { __asm__ volatile(""); }
+
+namespace {
+
 // N readings through the estimate, for an instruction count of AddReading.
-int Cost(long readings) {
+int Cost(long readings, bool learn) {
   std::vector<LearnedRun> learned;
   for (uint32_t s = 0; s < 3; ++s)
     learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.1 * s), "learned.csv"));
-  Trace t = traces::MakeTrace(Cells::NiMH, 7, readings / 300.0);
+  if (!learn) learned.clear();
+  // Steady cells without learning: the fall alone is shown, the costlier path.
+  Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, readings / 300.0);
   Estimate e;
   if (!StartEstimate(e, t.Mode, WindowMs, IntervalMs, traces::EmptyReading, learned)) return 1;
-  int profile = 0;
-  for (long i = 0; i < readings && i < static_cast<long>(t.Ms.size()); ++i) {
+  int shown = 0;
+  long n = std::min(readings, static_cast<long>(t.Ms.size()));
+  CostStart();
+  for (long i = 0; i < n; ++i) {
     double m;
-    if (AddReading(e, t.Ms[i], t.Readings[i], m) == BasisProfile) ++profile;
+    if (AddReading(e, t.Ms[i], t.Readings[i], m) != BasisNone) ++shown;
   }
+  CostEnd();
   EndEstimate(e);
-  std::printf("%d readings on the learned curves\n", profile);
+  std::printf("%ld readings, %d shown\n", n, shown);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--cost") == 0) return Cost(std::atol(argv[2]));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--cost") == 0)
+    return Cost(std::atol(argv[2]), !(argc == 4 && std::strcmp(argv[3], "--no-learn") == 0));
   if (argc != 1) {
-    std::fprintf(stderr, "usage: battlog-estimate [--cost READINGS]\n");
+    std::fprintf(stderr, "usage: battlog-estimate [--cost READINGS [--no-learn]]\n");
     return 2;
   }
   Tables();
