@@ -1,0 +1,111 @@
+#include "battlog-traces.h"
+
+#include <cmath>
+#include <random>
+
+namespace traces {
+namespace {
+
+const uint8_t ModeF100 = 0;
+const uint8_t ModeF200 = 1;
+// The F200 state map: the reading of each level's state.
+const uint16_t StateReadings[4] = {833, 721, 609, 600};
+// F200 levels' shares of the run: unequal on purpose.
+const double LevelShare[3] = {0.45, 0.33, 0.22};
+// Readings a trace runs on past its nominal end, as a logger does until the power goes.
+const int TailReadings = 3;
+
+// The noise-free reading at fraction f of the run (F100 scale).
+double Shape(Cells cells, double f) {
+  switch (cells) {
+    case Cells::NiMH: {
+      double knee = f > 0.88 ? 112.0 * std::pow((f - 0.88) / 0.12, 2.5) : 0.0;
+      return 745.0 + 55.0 * std::exp(-f / 0.015) - 33.0 * f - knee;
+    }
+    case Cells::Alkaline:
+      return 880.0 - 25.0 * (1.0 - std::exp(-f / 0.03)) - 175.0 * f - 80.0 * std::pow(f, 6.0);
+    case Cells::Steady: return 850.0 - 245.0 * f;
+    default: return 0;
+  }
+}
+
+int LevelAt(double f) {
+  double edge = 0;
+  for (int l = 0; l < 3; ++l) {
+    edge += LevelShare[l];
+    if (f < edge) return l;
+  }
+  return 3;
+}
+
+}  // namespace
+
+std::vector<Cells> AllCells() {
+  return {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering};
+}
+
+const char *CellsName(Cells cells) {
+  switch (cells) {
+    case Cells::NiMH: return "NiMH";
+    case Cells::Alkaline: return "alkaline";
+    case Cells::Steady: return "steady fall";
+    case Cells::F200: return "F200 levels";
+    case Cells::F200Wavering: return "F200 wavering";
+  }
+  return "?";
+}
+
+double NominalMinutes(Cells cells) { return cells == Cells::Alkaline ? 240.0 : 300.0; }
+
+Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
+  Trace t;
+  t.Name = CellsName(cells);
+  bool f200 = cells == Cells::F200 || cells == Cells::F200Wavering;
+  t.Mode = f200 ? ModeF200 : ModeF100;
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> noise(0.0, 1.6);
+  std::uniform_int_distribution<int> coin(0, 99);
+  double totalMs = NominalMinutes(cells) * 60000.0 * scale;
+  t.EmptyMs = -1;
+  int trueLevel = 0;
+  int lastLevel = 0;  // the level before the last boundary
+  int waver = 0;      // readings left in which the state may flip back
+  int tail = -1;
+  for (int64_t i = 0; tail != 0; ++i) {
+    int64_t ms = i * intervalMs;
+    double f = ms / totalMs;
+    uint16_t reading;
+    if (f200) {
+      int level = LevelAt(f);
+      if (cells == Cells::F200Wavering) {
+        if (level != trueLevel && level < 3) {
+          lastLevel = trueLevel;
+          waver = 6;
+        }
+        trueLevel = level;
+        // Before a boundary the next state shows now and then; after it the last one comes back.
+        bool early = level < 2 && LevelAt(f + 4.0 * intervalMs / totalMs) > level && coin(rng) < 30;
+        if (waver > 0) {
+          --waver;
+          if (coin(rng) < 50) level = lastLevel;
+        } else if (early) {
+          level = level + 1;
+        }
+      }
+      reading = StateReadings[level];
+    } else {
+      double r = std::round(Shape(cells, f) + noise(rng));
+      reading = static_cast<uint16_t>(r < 1 ? 1 : r);
+    }
+    t.Ms.push_back(ms);
+    t.Readings.push_back(reading);
+    if (t.EmptyMs < 0 && reading <= EmptyReading) {
+      t.EmptyMs = ms;
+      tail = TailReadings;
+    }
+    if (tail > 0) --tail;
+  }
+  return t;
+}
+
+}  // namespace traces
