@@ -17,7 +17,7 @@
 
 #include "battlog-traces.h"
 #include "battlog/estimate/estimate.h"
-#include "battlog/estimate/timeleft.h"
+#include "battlog-timeleft-1.0.h"
 
 namespace {
 
@@ -51,14 +51,14 @@ struct Figures {
 std::vector<Line> Run(Method method, const Trace &t, const std::vector<LearnedRun> &learned) {
   std::vector<Line> lines;
   if (method == Method::Today) {
-    TimeLeft tl;
-    if (!StartTimeLeft(tl, t.Mode, WindowMs, IntervalMs, traces::EmptyReading)) std::abort();
+    old::TimeLeft tl;
+    if (!old::StartTimeLeft(tl, t.Mode, WindowMs, IntervalMs, traces::EmptyReading)) std::abort();
     for (size_t i = 0; i < t.Ms.size(); ++i) {
       double m = -1;
-      bool has = AddReading(tl, t.Ms[i], t.Readings[i], m);
+      bool has = old::AddReading(tl, t.Ms[i], t.Readings[i], m);
       lines.push_back({has, m, true});
     }
-    EndTimeLeft(tl);
+    old::EndTimeLeft(tl);
     return lines;
   }
   Estimate e;

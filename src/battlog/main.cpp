@@ -7,6 +7,7 @@
 #include "battlog/exitstatus.h"
 #include "battlog/logger/logger.h"
 #include "battlog/logger/options.h"
+#include "battlog/logger/replay.h"
 #include "battlog/report/report.h"
 #include "state/streams.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char **argv) {
     return ExitOk;
   }
   if (line.Command == CommandReport) return RunReport(line.Files, line.Chart);
+  if (line.Command == CommandReplay) return RunReplay(line);
   return RunLogger(line);
 }

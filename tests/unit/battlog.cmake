@@ -20,7 +20,6 @@ endif()
 # The logger's parts on real files, its clock and its signals; the device layer is the real one.
 battmon_test(battlog_logger_test
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/battlog_timeleft_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_pacing_test.cpp

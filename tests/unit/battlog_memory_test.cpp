@@ -50,7 +50,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
 
   LoggerOptions options = {false, 60000, 600000, 608, path.c_str()};
   LogSession run;
-  ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options));
+  ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options, {}));
   long residentAfterWarmUp = 0;
   int descriptorsAfterWarmUp = 0;
   int failures = 0;

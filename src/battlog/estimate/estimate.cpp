@@ -120,7 +120,7 @@ std::vector<size_t> FittingRuns(const std::vector<LearnedRun> &learned, uint8_t 
   for (size_t i = 0; i < learned.size() && nearest >= 0; ++i) {
     if (learned[i].Mode != mode) continue;
     int32_t d = learned[i].Start16 > first16 ? learned[i].Start16 - first16 : first16 - learned[i].Start16;
-    if (d <= nearest + FitTolerance * 16) fit.push_back(i);
+    if (d <= nearest + FitTolerance * 16 && fit.size() < MaxLearnedRuns) fit.push_back(i);
   }
   return fit;
 }

@@ -24,8 +24,7 @@
 #include "battlog/estimate/profile.h"
 #include "battlog/estimate/rate.h"
 #include "battlog/estimate/window.h"
-
-enum EstimateBasis { BasisNone, BasisProfile, BasisRate };
+#include "battlog/format/logformat.h"
 
 // Counts by which a learned run may have begun further from this run than the nearest one and
 // still fit it.
@@ -55,6 +54,9 @@ struct Estimate {
 // The learned runs of another mode are never chosen. False when the window cannot be allocated.
 bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t intervalMs, uint16_t emptyReading,
                    const std::vector<LearnedRun> &learned);
+// Learned runs used at most: the first that fit, in the order given (the caller's: newest first).
+const size_t MaxLearnedRuns = 3;
+
 // The learned runs (indices) that fit a run whose first reading is this, in their order.
 std::vector<size_t> FittingRuns(const std::vector<LearnedRun> &learned, uint8_t mode, uint16_t firstReading);
 // Takes the reading made at ms. minutesLeft is set to the figure to write, or to -1 when there is

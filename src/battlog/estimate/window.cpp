@@ -2,14 +2,11 @@
 
 #include <new>
 
-namespace {
-// Readings the window holds at most.
-const int32_t MaxCapacity = 65536;
-}  // namespace
+int32_t WindowReadings(int32_t windowMs, int32_t intervalMs) { return windowMs / intervalMs + 2; }
 
 int32_t WindowCapacity(int32_t windowMs, int32_t intervalMs) {
-  int32_t n = windowMs / intervalMs + 2;
-  return n > MaxCapacity ? MaxCapacity : n;
+  int32_t n = WindowReadings(windowMs, intervalMs);
+  return n > MaxWindowReadings ? MaxWindowReadings : n;
 }
 
 bool StartWindow(ReadingWindow &w, int32_t windowMs, int32_t intervalMs) {

@@ -15,7 +15,12 @@ struct ReadingWindow {
   int64_t SumReadings;
 };
 
-// Readings within the window when they come every intervalMs: the ring's size.
+// Readings the window holds at most; the logger refuses a window of more intervals.
+const int32_t MaxWindowReadings = 65536;
+
+// Readings within the window when they come every intervalMs, and a spare.
+int32_t WindowReadings(int32_t windowMs, int32_t intervalMs);
+// That, up to MaxWindowReadings: the ring's size.
 int32_t WindowCapacity(int32_t windowMs, int32_t intervalMs);
 // False when the ring cannot be allocated.
 bool StartWindow(ReadingWindow &w, int32_t windowMs, int32_t intervalMs);

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include "battery/probe.h"
-#include "battlog/estimate/timeleft.h"
+#include "battlog/estimate/learn.h"
+#include "battlog/estimate/window.h"
 #include "battlog/exitstatus.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
@@ -61,6 +62,27 @@ int WriteFailed(const char *name, int error) {
   return ExitFailed;
 }
 
+// The complete runs to learn from, newest first, as the command line asks; a file named that
+// cannot be learned from is said on standard error, and the run goes on without it.
+void ChooseLearned(const CommandLine &line, uint8_t mode, const char *logName,
+                   std::vector<LearnedRun> &runs) {
+  runs.clear();
+  if (line.Learn == LearnNone) return;
+  if (line.Learn == LearnNearby) {
+    LearnFromFolder(FolderOf(logName), mode, line.Logger.EmptyReading, logName, AnyStart, runs);
+    return;
+  }
+  for (size_t i = 0; i < line.LearnFiles.size(); ++i) {
+    LearnedRun run;
+    int64_t started;
+    std::string why;
+    if (LearnFromLog(line.LearnFiles[i], mode, line.Logger.EmptyReading, run, started, why))
+      runs.push_back(run);
+    else
+      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
+  }
+}
+
 }  // namespace
 
 int RunLogger(const CommandLine &line) {
@@ -99,8 +121,10 @@ int RunLogger(const CommandLine &line) {
   FormatSettingSeconds(options.IntervalMs, every, sizeof every);
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
 
+  std::vector<LearnedRun> learned;
+  ChooseLearned(line, mode, name, learned);
   LogSession session;
-  if (!StartLogSession(session, fd, mode, options)) {
+  if (!StartLogSession(session, fd, mode, options, learned)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);
     close(fd);
     return ExitFailed;

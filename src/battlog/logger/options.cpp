@@ -82,7 +82,7 @@ void Defaults(CommandLine &line) {
   line.Logger.Output = NULL;
   line.Files.clear();
   line.Chart = NULL;
-  line.Learn = LearnFromFolder;
+  line.Learn = LearnNearby;
   line.LearnFiles.clear();
 }
 
@@ -162,12 +162,12 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     }
     learning = code == OptLearn;
     if (code == OptLearn) {
-      if (line.Learn == LearnFromNone) return Fail(error, "--learn and --no-learn exclude each other");
-      line.Learn = LearnFromFiles;
+      if (line.Learn == LearnNone) return Fail(error, "--learn and --no-learn exclude each other");
+      line.Learn = LearnNamed;
       line.LearnFiles.push_back(optarg);
     } else if (code == OptNoLearn) {
-      if (line.Learn == LearnFromFiles) return Fail(error, "--learn and --no-learn exclude each other");
-      line.Learn = LearnFromNone;
+      if (line.Learn == LearnNamed) return Fail(error, "--learn and --no-learn exclude each other");
+      line.Learn = LearnNone;
     } else if (!TakeValue(code, name.c_str(), optarg, line, error)) {
       return false;
     }

@@ -12,7 +12,7 @@
 enum BattlogCommand { CommandLog, CommandReport, CommandReplay };
 
 // Where the estimate learns from: the complete runs beside the log, the files named, or nothing.
-enum LearnSource { LearnFromFolder, LearnFromFiles, LearnFromNone };
+enum LearnSource { LearnNearby, LearnNamed, LearnNone };
 
 // Durations are kept in milliseconds: no floating point in the sleep loop.
 struct LoggerOptions {

@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "battlog/format/columns.h"
-#include "battlog/format/lines.h"
 #include "battlog/logger/logfile.h"
 
 namespace {
@@ -19,55 +18,76 @@ int Emit(const LogSession &session, const char *text, size_t length) {
   return error;
 }
 
-int EmitHeader(const LogSession &session, time_t wall) {
-  char line[LogLineMax + 2];
-  int length = snprintf(line, sizeof line, "%s\n", LogTitleLine);
-  int error = Emit(session, line, static_cast<size_t>(length));
-  LogSettings settings;
-  settings.Mode = session.Mode;
-  settings.IntervalMs = session.Options.IntervalMs;
-  settings.WindowMs = session.Options.WindowMs;
-  settings.EmptyReading = session.Options.EmptyReading;
-  settings.Started = wall;
-  if (error == 0) error = Emit(session, line, FormatSettingsLine(settings, line, sizeof line));
-  if (error == 0) error = Emit(session, line, FormatLearnedLine(NULL, NULL, 0, line, sizeof line));
-  length = snprintf(line, sizeof line, "%s\n", LogColumnsLine);
-  if (error == 0) error = Emit(session, line, static_cast<size_t>(length));
-  return error;
-}
-
 }  // namespace
 
 uint16_t LoggedReading(const BatterySample &sample) {
   return sample.Outcome == SampleOk && sample.ShortReads == 0 ? sample.Reading : 0;
 }
 
-bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options) {
+void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+                  std::string lines[4]) {
+  char line[LogLineMax + 2];
+  lines[0] = std::string(LogTitleLine) + "\n";
+  lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
+  std::vector<size_t> used;
+  if (firstReading != 0)
+    used = FittingRuns(estimate.Learned, settings.Mode, firstReading);
+  else
+    for (size_t i = 0; i < estimate.Learned.size() && used.size() < MaxLearnedRuns; ++i)
+      if (estimate.Learned[i].Mode == settings.Mode) used.push_back(i);
+  std::vector<const char *> names;
+  std::vector<int64_t> durations;
+  for (size_t i = 0; i < used.size(); ++i) {
+    names.push_back(estimate.Learned[used[i]].Name.c_str());
+    durations.push_back(estimate.Learned[used[i]].DurationMs);
+  }
+  lines[2].assign(
+      line, FormatLearnedLine(names.empty() ? NULL : &names[0], durations.empty() ? NULL : &durations[0],
+                              names.size(), line, sizeof line));
+  lines[3] = std::string(LogColumnsLine) + "\n";
+}
+
+size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
+                    uint16_t reading, char *line, size_t size) {
+  double minutes = -1;
+  EstimateBasis basis = AddReading(estimate, ms, reading, minutes);
+  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, minutes >= 0, minutes,
+                           basis);
+}
+
+bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options,
+                     const std::vector<LearnedRun> &learned) {
   session.Fd = fd;
-  session.Mode = mode;
-  session.Options = options;
+  session.Settings.Mode = mode;
+  session.Settings.IntervalMs = options.IntervalMs;
+  session.Settings.WindowMs = options.WindowMs;
+  session.Settings.EmptyReading = options.EmptyReading;
+  session.Settings.Started = 0;
   session.Decimals = SecondsDecimals(options.IntervalMs);
   session.Started = false;
   session.StartMs = 0;
-  return StartTimeLeft(session.Estimate, mode, options.WindowMs, options.IntervalMs, options.EmptyReading);
+  return StartEstimate(session.TimeLeft, mode, options.WindowMs, options.IntervalMs, options.EmptyReading,
+                       learned);
 }
 
 int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
-  uint16_t reading = LoggedReading(SampleBattery(session.Mode));
+  uint16_t reading = LoggedReading(SampleBattery(session.Settings.Mode));
   if (!session.Started) {
     session.Started = true;
     session.StartMs = nowMs;
-    int error = EmitHeader(session, wall);
-    if (error != 0) return error;
+    session.Settings.Started = wall;
+    std::string header[4];
+    FormatHeader(session.Settings, session.TimeLeft, reading, header);
+    for (int i = 0; i < 4; ++i) {
+      int error = Emit(session, header[i].c_str(), header[i].size());
+      if (error != 0) return error;
+    }
   }
   // The estimate sees the time as the log keeps it, so that a replay of the log sees the same.
   int64_t ms = RoundToDecimals(nowMs - session.StartMs, session.Decimals);
-  double minutes = 0;
-  bool haveMinutes = AddReading(session.Estimate, ms, reading, minutes);
-  EstimateBasis basis = haveMinutes && reading > session.Options.EmptyReading ? BasisRate : BasisNone;
   char line[LogLineMax + 2];
-  size_t length = FormatReadingLine(line, sizeof line, wall, ms, session.Decimals, session.Mode, reading,
-                                    haveMinutes, minutes, basis);
+  size_t length = EstimateLine(session.TimeLeft, session.Settings, session.Decimals, wall, ms, reading, line,
+                               sizeof line);
   return Emit(session, line, length);
 }
 
@@ -77,4 +97,4 @@ int LogStop(LogSession &session, int64_t nowMs) {
   return Emit(session, line, FormatStopLine(ms, session.Decimals, line, sizeof line));
 }
 
-void EndLogSession(LogSession &session) { EndTimeLeft(session.Estimate); }
+void EndLogSession(LogSession &session) { EndEstimate(session.TimeLeft); }

@@ -1,21 +1,24 @@
 // One logging session: the header, a line per reading, the stop line; each goes to the log file and
 // to standard output. The loop that paces it is in logger.cpp; tests drive it here, a reading at a
-// time.
+// time. Replay writes its lines through the same functions, so that a log and its replay agree.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
 
+#include <string>
+#include <vector>
+
 #include "battery/sampling.h"
-#include "battlog/estimate/timeleft.h"
+#include "battlog/estimate/estimate.h"
+#include "battlog/format/lines.h"
 #include "battlog/logger/options.h"
 
 struct LogSession {
   int Fd;
-  uint8_t Mode;
-  LoggerOptions Options;
-  int Decimals;  // of the seconds column, for the interval
-  TimeLeft Estimate;
+  LogSettings Settings;  // Started is set at the first reading
+  int Decimals;          // of the seconds column, for the interval
+  Estimate TimeLeft;
   bool Started;     // the header is out and StartMs is the first reading's time
   int64_t StartMs;  // monotonic
 };
@@ -24,12 +27,23 @@ struct LogSession {
 // an F100 sample came short).
 uint16_t LoggedReading(const BatterySample &sample);
 
-// False when the estimate's window cannot be allocated.
-bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options);
+// The header's four lines (title, settings, learned, columns), each with its newline. The learned
+// line names the runs the estimate uses from a first reading of firstReading on (when that reading
+// failed: the newest it may use).
+void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+                  std::string lines[4]);
+// Hands the reading made ms after the first one to the estimate and formats its line.
+size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
+                    uint16_t reading, char *line, size_t size);
+
+// learned: the complete runs to learn from, newest first. False when the estimate's window cannot
+// be allocated.
+bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options,
+                     const std::vector<LearnedRun> &learned);
 // Takes one reading at nowMs (monotonic) and wall (UTC) and writes its line, the header first on
 // the first call. Returns 0, or the errno of a failed write.
 int LogReading(LogSession &session, int64_t nowMs, time_t wall);
 // Writes the stop line. Returns 0 or the errno of a failed write.
 int LogStop(LogSession &session, int64_t nowMs);
-// Frees the window; the descriptor stays the caller's.
+// Frees the estimate; the descriptor stays the caller's.
 void EndLogSession(LogSession &session);

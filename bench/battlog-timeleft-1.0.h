@@ -1,4 +1,4 @@
-// The time-left estimate, in minutes, from the readings so far.
+// battlog 1.0's time-left estimate, kept only for comparison in the accuracy benchmark.
 //   F100 and simulated: the least-squares line through the readings of the last window; it needs at
 //   least 5 readings spanning at least half the window and a falling slope, and gives the minutes
 //   until the fitted line reaches the empty reading (none above 24 hours).
@@ -7,6 +7,8 @@
 // Either way 0 at or below the empty reading; a missing reading (0) has none and is not kept.
 #pragma once
 #include <stdint.h>
+
+namespace old {
 
 // Readings the window holds at most; the logger refuses a window of more intervals.
 const int32_t MaxWindowReadings = 65536;
@@ -37,3 +39,5 @@ bool StartTimeLeft(TimeLeft &t, uint8_t mode, int32_t windowMs, int32_t interval
 void EndTimeLeft(TimeLeft &t);
 // Takes the reading made at nowMs (monotonic). True with minutesLeft set when there is an estimate.
 bool AddReading(TimeLeft &t, int64_t nowMs, uint16_t reading, double &minutesLeft);
+
+}  // namespace old

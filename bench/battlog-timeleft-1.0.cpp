@@ -1,4 +1,4 @@
-#include "battlog/estimate/timeleft.h"
+#include "battlog-timeleft-1.0.h"
 
 #include <stddef.h>
 
@@ -6,6 +6,8 @@
 
 #include "battery/level.h"
 #include "state/modes.h"
+
+namespace old {
 
 namespace {
 
@@ -124,3 +126,5 @@ bool AddReading(TimeLeft &t, int64_t nowMs, uint16_t reading, double &minutesLef
   }
   return t.Mode == ModeF200 ? LevelMinutes(t, nowMs, minutesLeft) : SlopeMinutes(t, nowMs, minutesLeft);
 }
+
+}  // namespace old
