@@ -132,9 +132,10 @@ ProgramRun StartProgram(const std::string &path, const std::string &dir, const s
   argv.push_back(path);
   argv.insert(argv.end(), args.begin(), args.end());
   int out[2] = {-1, -1}, err[2] = {-1, -1};
-  if (outputFile.empty() && pipe(out) != 0) return ProgramRun();
-  if (errors == ErrorOutput::Apart && pipe(err) != 0) {
-    ADD_FAILURE() << "no pipe: " << strerror(errno);
+  if ((outputFile.empty() && pipe(out) != 0) || (errors == ErrorOutput::Apart && pipe(err) != 0)) {
+    ADD_FAILURE() << "no pipe for " << path << ": " << strerror(errno);
+    for (int fd : {out[0], out[1]})
+      if (fd >= 0) close(fd);
     return ProgramRun();
   }
   fflush(nullptr);
@@ -197,6 +198,7 @@ void DrainFor(ProgramRun &run, int ms) {
 }
 
 int WaitExit(ProgramRun &run, int timeoutMs) {
+  if (run.pid <= 0) return -1;  // never started: waitpid would take any child
   long long end = NowMs() + timeoutMs;
   while (ReadSome(run, 100) && NowMs() < end) {
   }
