@@ -14,16 +14,17 @@ struct Result {
   std::string out, err;
 };
 
-// Runs `battlog report args...` in dir, standard output and standard error apart; `redirect` is
-// added to the command line as it is.
+// Runs `battlog report args...` in dir, standard output and standard error apart; with outputFile,
+// standard output goes to that file instead.
 Result Report(const std::string &dir, const std::vector<std::string> &args,
-              const std::string &redirect = "") {
-  std::string command = "cd '" + dir + "' && exec '" + std::string(BATTMON_STAGE_DIR) + "/battlog' report";
-  for (const std::string &a : args) command += " '" + a + "'";
-  command += " 2>stderr.txt " + redirect;
+              const std::string &outputFile = "") {
+  std::vector<std::string> argv = {"report"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProgramRun run;
   Result r;
-  r.status = RunCommand({"sh", "-c", command}, &r.out);
-  r.err = ReadFile(dir + "/stderr.txt");
+  r.status = RunProgramToExit(run, BattlogPath(), dir, argv, ErrorOutput::Apart, outputFile);
+  r.out = run.log;
+  r.err = run.errors;
   return r;
 }
 
@@ -112,7 +113,7 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
 }
 
 TEST_F(ReportEndToEnd, AReportThatCannotBeWrittenIsAnError) {
-  Result r = Report(t.dir, {"old.csv", "f200.csv"}, ">/dev/full");
+  Result r = Report(t.dir, {"old.csv", "f200.csv"}, "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "battlog: cannot write the report: No space left on device\n");
 }

@@ -18,20 +18,18 @@
 
 namespace {
 
-std::string BattlogPath() { return std::string(BATTMON_STAGE_DIR) + "/battlog"; }
-
-// The harness runs `prefix... monitor args...`: this prefix puts battlog in the monitor's place.
-std::vector<std::string> AsBattlog(std::vector<std::string> prefix = {}) {
-  prefix.insert(prefix.end(),
-                {"/bin/sh", "-c", "program=$1; shift 2; exec \"$program\" \"$@\"", "battlog", BattlogPath()});
-  return prefix;
+// Starts battlog in dir, under prefix (e.g. WithDevices) when given; its messages go to the test's own
+// standard error.
+ProgramRun StartBattlog(const std::string &dir, const std::vector<std::string> &args,
+                        const std::vector<std::string> &prefix = {}) {
+  return StartProgram(BattlogPath(), dir, args, {}, prefix);
 }
 
 std::vector<std::string> WithDevices(const std::vector<std::string> &devices) {
   std::vector<std::string> prefix = {SourcePath("tools/with-devices")};
   prefix.insert(prefix.end(), devices.begin(), devices.end());
   prefix.push_back("--");
-  return AsBattlog(prefix);
+  return prefix;
 }
 
 // The F100 device's bytes for a reading: twelve samples, little-endian.
@@ -124,14 +122,13 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
       usleep(2000);
     }
   });
-  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--window", "2", "--output", "run.csv"}, {},
+  ProgramRun run = StartBattlog(dir, {"--interval", "0.05", "--window", "2", "--output", "run.csv"},
                                 WithDevices({"--batt-file", batt}));
-  bool estimated = WaitForLine(run, "# never", 4500) || true;  // reads for 4.5 s
+  DrainFor(run, 4500);
   kill(run.pid, SIGTERM);
   int status = WaitExit(run);
   done = true;
   discharge.join();
-  ASSERT_TRUE(estimated);
   EXPECT_EQ(status, 0) << run.log;
 
   std::string file = ReadFile(dir + "/run.csv");
@@ -179,9 +176,9 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
     std::string name = "mode-" + std::to_string(n++) + ".csv";
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--interval", "0.05", "--output", name});
-    MonitorRun run = StartMonitor(dir, args, {}, WithDevices(c.devices));
+    ProgramRun run = StartBattlog(dir, args, WithDevices(c.devices));
     EXPECT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
-    EXPECT_TRUE(WaitForLine(run, "# never", 300) || true);
+    DrainFor(run, 300);
     kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run), 0);
     std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
@@ -204,7 +201,7 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
   size_t readings = 0;
   for (int kill_at = 0; kill_at < 20; ++kill_at) {
     std::string name = "run-" + std::to_string(kill_at) + ".csv";
-    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.01", "--output", name}, {}, AsBattlog());
+    ProgramRun run = StartBattlog(dir, {"-debug", "--interval", "0.01", "--output", name});
     int ms = moment(random);
     usleep(ms * 1000);
     kill(run.pid, SIGKILL);
@@ -247,7 +244,7 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
 TEST_F(BattlogRun, StopSignalsEndWithTheStopLine) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     std::string name = std::string("run-") + strsignal(sig) + ".csv";
-    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.02", "--output", name}, {}, AsBattlog());
+    ProgramRun run = StartBattlog(dir, {"-debug", "--interval", "0.02", "--output", name});
     ASSERT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
     usleep(100000);
     kill(run.pid, sig);
@@ -263,15 +260,15 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
   if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
   std::string batt = dir + "/batt";
   ReplaceFile(batt, BattBytes(700));
-  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--output", "run.csv"}, {},
-                                WithDevices({"--batt-file", batt}));
+  ProgramRun run =
+      StartBattlog(dir, {"--interval", "0.05", "--output", "run.csv"}, WithDevices({"--batt-file", batt}));
   auto waitFor = [&](const std::string &part, int count) {
     long long end = NowMs() + 10000;
     while (NowMs() < end) {
       int n = 0;
       for (const std::string &l : Lines(run.log)) n += l.find(part) != std::string::npos;
       if (n >= count) return true;
-      WaitForLine(run, "# never", 50);
+      DrainFor(run, 50);
     }
     return false;
   };
@@ -303,26 +300,26 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
 
 TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   WriteFile(dir + "/run.csv", "an earlier run\n");
-  std::string err;
-  int status = RunCommand(
-      {"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(
-      err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
-      std::string::npos)
-      << err;
+  ProgramRun run;
+  EXPECT_EQ(RunProgramToExit(run, BattlogPath(), dir, {"-debug", "--output", "run.csv"}, ErrorOutput::Merged),
+            2);
+  EXPECT_NE(run.log.find(
+                "battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
+            std::string::npos)
+      << run.log;
   EXPECT_EQ(ReadFile(dir + "/run.csv"), "an earlier run\n");
   // Bad arguments: status 2 and the usage, before any file is made.
-  for (const char *args : {"--interval 0", "--interval 0.01 --window 86400", "--empty", "-x"}) {
-    err.clear();
-    status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" $3 2>&1", "sh", dir, BattlogPath(), args}, &err);
-    EXPECT_EQ(status, 2) << args;
-    EXPECT_EQ(err.rfind("battlog: ", 0), 0u) << err;
-    EXPECT_NE(err.find("Usage: battlog"), std::string::npos) << args << ": " << err;
+  const std::vector<std::string> bad[] = {
+      {"--interval", "0"}, {"--interval", "0.01", "--window", "86400"}, {"--empty"}, {"-x"}};
+  for (const std::vector<std::string> &args : bad) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_EQ(RunProgramToExit(run, BattlogPath(), dir, args, ErrorOutput::Merged), 2);
+    EXPECT_EQ(run.log.rfind("battlog: ", 0), 0u) << run.log;
+    EXPECT_NE(run.log.find("Usage: battlog"), std::string::npos) << run.log;
   }
-  err.clear();
-  EXPECT_EQ(RunCommand({"ls", dir}, &err), 0);
-  EXPECT_EQ(err, "run.csv\n") << "no log for a refused run";
+  std::string listing;
+  EXPECT_EQ(RunCommand({"ls", dir}, &listing), 0);
+  EXPECT_EQ(listing, "run.csv\n") << "no log for a refused run";
 }
 
 // Runs script in a private user and mount namespace (unshare -rm), with $1 the run folder and $2
