@@ -33,9 +33,15 @@ std::string LearnedLog() {
 
 // battlog run for about 1.5 s in dir, then SIGTERM; returns its exit status.
 int LiveRun(const std::string &dir, const std::vector<std::string> &extra) {
-  std::vector<std::string> argv = {"timeout", "--preserve-status", "-s", "TERM", "1.5", "sh", "-c",
-                                   "cd \"$1\" && shift && exec \"$@\" >/dev/null 2>&1", "sh", dir, Battlog(),
-                                   "-debug", "--interval", "0.01", "--window", "0.2", "--output", "run.csv"};
+  std::vector<std::string> argv = {"timeout",    "--preserve-status",
+                                   "-s",         "TERM",
+                                   "1.5",        "sh",
+                                   "-c",         "cd \"$1\" && shift && exec \"$@\" >/dev/null 2>&1",
+                                   "sh",         dir,
+                                   Battlog(),    "-debug",
+                                   "--interval", "0.01",
+                                   "--window",   "0.2",
+                                   "--output",   "run.csv"};
   argv.insert(argv.end(), extra.begin(), extra.end());
   return RunCommand(argv);
 }
@@ -86,26 +92,28 @@ TEST(BattlogReplay, ALiveRunAndItsReplayAgreeLineForLine) {
 // A 1.0.0 log replays into the current format; what the report skips, replay skips.
 TEST(BattlogReplay, AnOlderLogComesOutInTheCurrentFormat) {
   std::string dir = MakeTempDir("replay");
-  WriteFile(dir + "/old.csv",
-            "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
-            "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
-            "time,seconds,mode,reading,level,minutes_left\n"
-            "2026-12-15T10:00:00Z,0.0,F100,745,1,\n"
-            "garbled\n"
-            "2026-12-15T10:01:00Z,60.0,F100,0,3,\n"
-            "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0\n"
-            "# stopped after 150.0 s\n");
+  WriteFile(
+      dir + "/old.csv",
+      "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
+      "time,seconds,mode,reading,level,minutes_left\n"
+      "2026-12-15T10:00:00Z,0.0,F100,745,1,\n"
+      "garbled\n"
+      "2026-12-15T10:01:00Z,60.0,F100,0,3,\n"
+      "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0\n"
+      "# stopped after 150.0 s\n");
   std::string out;
   ASSERT_EQ(RunCommand({Battlog(), "replay", dir + "/old.csv"}, &out), 0);
-  EXPECT_EQ(out,
-            "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
-            "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
-            "# learned from no earlier run\n"
-            "time,seconds,mode,reading,level,minutes_left,basis\n"
-            "2026-12-15T10:00:00Z,0.0,F100,745,1,,\n"
-            "2026-12-15T10:01:00Z,60.0,F100,0,3,,\n"
-            "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0,\n"
-            "# stopped after 150.0 s\n");
+  EXPECT_EQ(
+      out,
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
+      "# learned from no earlier run\n"
+      "time,seconds,mode,reading,level,minutes_left,basis\n"
+      "2026-12-15T10:00:00Z,0.0,F100,745,1,,\n"
+      "2026-12-15T10:01:00Z,60.0,F100,0,3,,\n"
+      "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0,\n"
+      "# stopped after 150.0 s\n");
   ASSERT_EQ(RunCommand({"mkfifo", dir + "/fifo.csv"}), 0);
   EXPECT_EQ(RunCommand({Battlog(), "replay", dir + "/fifo.csv"}), 1) << "refused at once, not hung";
   EXPECT_EQ(RunCommand({Battlog(), "replay", dir + "/none.csv"}), 1);

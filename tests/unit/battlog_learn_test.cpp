@@ -32,8 +32,8 @@ std::string LogOf(const Trace &t, int day, size_t count = 0, bool stopped = fals
   log += std::string(LogColumnsLine) + "\n";
   if (count == 0) count = t.Ms.size();
   for (size_t i = 0; i < count; ++i)
-    log.append(line, FormatReadingLine(line, sizeof line, settings.Started + t.Ms[i] / 1000, t.Ms[i], 1, t.Mode,
-                                       t.Readings[i], false, 0, BasisNone));
+    log.append(line, FormatReadingLine(line, sizeof line, settings.Started + t.Ms[i] / 1000, t.Ms[i], 1,
+                                       t.Mode, t.Readings[i], false, 0, BasisNone));
   if (stopped) log.append(line, FormatStopLine(t.Ms[count - 1] + 60000, 1, line, sizeof line));
   return log;
 }
@@ -56,7 +56,7 @@ TEST(BattlogLearn, TheCompleteRunsOfTheModeNewestFirst) {
   std::string cut = LogOf(nimh, 8);
   WriteFile(dir + "/cut.csv", cut.substr(0, cut.size() / 2) + "2026-12-23T1");
   WriteFile(dir + "/garbled.csv", std::string(4000, '\x07'));
-  WriteFile(dir + "/copy.txt", LogOf(nimh, 9));  // not a .csv
+  WriteFile(dir + "/copy.txt", LogOf(nimh, 9));             // not a .csv
   ASSERT_EQ(mkfifo((dir + "/fifo.csv").c_str(), 0600), 0);  // must not hang the search
 
   std::vector<LearnedRun> runs;
@@ -98,7 +98,8 @@ TEST(BattlogLearn, AFileThatCannotTeachSaysWhy) {
     LearnedRun run;
     int64_t started = 0;
     std::string why;
-    EXPECT_FALSE(LearnFromLog(dir + "/" + c.file, ModeF100, traces::EmptyReading, run, started, why)) << c.file;
+    EXPECT_FALSE(LearnFromLog(dir + "/" + c.file, ModeF100, traces::EmptyReading, run, started, why))
+        << c.file;
     EXPECT_EQ(why, c.why) << c.file;
   }
   RemoveTree(dir);

@@ -29,7 +29,9 @@ std::string BaseName(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 struct Candidate {
   int64_t Started;
@@ -53,8 +55,8 @@ std::string FolderOf(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading, LearnedRun &run, int64_t &started,
-                  std::string &why) {
+bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading, LearnedRun &run,
+                  int64_t &started, std::string &why) {
   // Only a regular file: a FIFO or a device would hang or never end.
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -75,16 +77,16 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading, 
   }
   started = readings.FirstWall;
   if (log.HaveSettings) started = static_cast<int64_t>(log.Settings.Started);
-  if (readings.Ms.empty() || !LearnRun(BaseName(path), mode, emptyReading, &readings.Ms[0], &readings.Values[0],
-                                       readings.Ms.size(), run)) {
+  if (readings.Ms.empty() || !LearnRun(BaseName(path), mode, emptyReading, &readings.Ms[0],
+                                       &readings.Values[0], readings.Ms.size(), run)) {
     why = "the run never reached the empty point";
     return false;
   }
   return true;
 }
 
-void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading, const std::string &exclude,
-                     int64_t before, std::vector<LearnedRun> &runs) {
+void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading,
+                     const std::string &exclude, int64_t before, std::vector<LearnedRun> &runs) {
   runs.clear();
   struct stat excluded;
   bool haveExcluded = !exclude.empty() && stat(exclude.c_str(), &excluded) == 0;
@@ -98,7 +100,9 @@ void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyRead
     if (stat(path.c_str(), &st) != 0 || (haveExcluded && SameFile(st, excluded))) continue;
     Candidate c;
     std::string why;
-    if (LearnFromLog(path, mode, emptyReading, c.Run, c.Started, why) && (before == AnyStart || c.Started < before)) found.push_back(c);
+    if (LearnFromLog(path, mode, emptyReading, c.Run, c.Started, why) &&
+        (before == AnyStart || c.Started < before))
+      found.push_back(c);
   }
   closedir(dir);
   std::sort(found.begin(), found.end(), Newer);

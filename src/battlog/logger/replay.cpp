@@ -55,8 +55,9 @@ bool Start(Replay &r, const LogRow &first) {
   if (log.HaveSettings) {
     r.Settings = log.Settings;
   } else {
-    fprintf(stderr, "battlog: %s has no settings line: replayed with the default interval, window and empty "
-                    "point\n",
+    fprintf(stderr,
+            "battlog: %s has no settings line: replayed with the default interval, window and empty "
+            "point\n",
             r.Path);
     r.Settings.Mode = first.Mode;
     r.Settings.IntervalMs = LogIntervalSeconds * 1000;
@@ -85,8 +86,8 @@ void ReplayRow(const LogRow &row, void *context) {
   }
   if (!r.EstimateReady) return;
   char line[LogLineMax + 2];
-  size_t length = EstimateLine(r.TimeLeft, r.Settings, r.Decimals, static_cast<time_t>(row.WallSeconds), row.Ms,
-                               row.Reading, line, sizeof line);
+  size_t length = EstimateLine(r.TimeLeft, r.Settings, r.Decimals, static_cast<time_t>(row.WallSeconds),
+                               row.Ms, row.Reading, line, sizeof line);
   fwrite(line, 1, length, stdout);
 }
 
