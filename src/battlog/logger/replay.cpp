@@ -28,27 +28,6 @@ struct Replay {
   bool EstimateReady;
 };
 
-// The runs to learn from, as the logger would have had them: by default the complete runs of the
-// log's folder that began before it.
-void ChooseLearned(const Replay &r, int64_t started, std::vector<LearnedRun> &runs) {
-  const CommandLine &line = *r.Line;
-  runs.clear();
-  if (line.Learn == LearnNone) return;
-  if (line.Learn == LearnNearby) {
-    LearnFromFolder(FolderOf(r.Path), r.Settings.Mode, r.Settings.EmptyReading, r.Path, started, runs);
-    return;
-  }
-  for (size_t i = 0; i < line.LearnFiles.size(); ++i) {
-    LearnedRun run;
-    int64_t learnedStart;
-    std::string why;
-    if (LearnFromLog(line.LearnFiles[i], r.Settings.Mode, r.Settings.EmptyReading, run, learnedStart, why))
-      runs.push_back(run);
-    else
-      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
-  }
-}
-
 // The header comes with the first reading, as the logger writes it.
 bool Start(Replay &r, const LogRow &first) {
   const LoggedRun &log = *r.Log;
@@ -67,7 +46,9 @@ bool Start(Replay &r, const LogRow &first) {
   }
   r.Decimals = SecondsDecimals(r.Settings.IntervalMs);
   std::vector<LearnedRun> learned;
-  ChooseLearned(r, static_cast<int64_t>(r.Settings.Started), learned);
+  // As the logger would have had them: by default the runs beside the log that began before it.
+  LearnAsAsked(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, r.Path,
+               static_cast<int64_t>(r.Settings.Started), learned);
   if (!StartEstimate(r.TimeLeft, r.Settings.Mode, r.Settings.WindowMs, r.Settings.IntervalMs,
                      r.Settings.EmptyReading, learned))
     return false;

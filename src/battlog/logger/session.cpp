@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "battlog/estimate/learn.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
 
@@ -53,6 +54,21 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
   EstimateBasis basis = AddReading(estimate, ms, reading, minutes);
   return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, minutes >= 0, minutes,
                            basis);
+}
+
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
+                  int64_t before, std::vector<LearnedRun> &runs) {
+  runs.clear();
+  if (line.Learn == LearnNearby) LearnFromFolder(FolderOf(log), mode, emptyReading, log, before, runs);
+  for (size_t i = 0; line.Learn == LearnNamed && i < line.LearnFiles.size(); ++i) {
+    LearnedRun run;
+    int64_t started;
+    std::string why;
+    if (LearnFromLog(line.LearnFiles[i], mode, emptyReading, run, started, why))
+      runs.push_back(run);
+    else
+      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
+  }
 }
 
 bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options,
