@@ -12,5 +12,5 @@ add_dependencies(history_run_test battlog)
 # the copied program runs without the sanitizers' options).
 if(NOT BATTMON_SANITIZE)
   add_test(NAME history_launcher_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/history_launcher_test.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(history_launcher_test PROPERTIES LABELS e2e TIMEOUT 300)
+  set_tests_properties(history_launcher_test PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
