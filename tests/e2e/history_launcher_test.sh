@@ -35,7 +35,10 @@ check() {  # check NAME COMMAND...: passes when the command succeeds; a failure 
   if "$@"; then report "$name" 1; else report "$name" 0; fi
 }
 
-shell=("$(command -v dash)")
+# The console's busybox sh where there is one; dash (as strict) for a second launcher at once, and
+# for the stale locks.
+dash=("$(command -v dash)")
+shell=("${dash[@]}")
 command -v busybox >/dev/null && shell=("$(command -v busybox)" sh)
 
 # folder NAME: a fresh SD-card folder with the logger and its launcher.
@@ -126,7 +129,7 @@ one=0 stops=0 rounds=20
 for ((round = 1; round <= rounds; round++)); do
   (cd "$work" && timeout 20 "${shell[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.a" 2>&1) &
   first=$!
-  (cd "$work" && timeout 20 "${shell[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.b" 2>&1) &
+  (cd "$work" && timeout 20 "${dash[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.b" 2>&1) &
   wait "$first" $!
   pid=$(logger_of "$twice")
   [ "$(loggers_in "$twice")" = 1 ] && is_battlog "$pid" "$twice" && one=$((one + 1))
@@ -146,6 +149,8 @@ sh -c 'exit 0' &
 gone=$!
 wait $gone
 # holder: the pid in the lock ("" for none); the launch must break the lock and start a logger.
+busybox_sh=("${shell[@]}")
+shell=("${dash[@]}")
 for holder in "$gone" "${others[-1]}" ""; do
   mkdir "$stale/battlog.lock"
   [ -z "$holder" ] || echo "$holder" >"$stale/battlog.lock/pid"
@@ -157,6 +162,7 @@ for holder in "$gone" "${others[-1]}" ""; do
   check "... and the next launch stops it" test "$(loggers_in "$stale")" = 0
 done
 check "... and the lock's holder, unrelated, is left alone" kill -0 "${others[-1]}"
+shell=("${busybox_sh[@]}")
 
 # --- The program file replaced while it logs ---------------------------------------------------
 swap=$(folder swap)
