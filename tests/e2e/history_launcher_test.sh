@@ -132,7 +132,9 @@ for ((round = 1; round <= rounds; round++)); do
   (cd "$work" && timeout 20 "${dash[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.b" 2>&1) &
   wait "$first" $!
   pid=$(logger_of "$twice")
-  [ "$(loggers_in "$twice")" = 1 ] && is_battlog "$pid" "$twice" && one=$((one + 1))
+  # The run that found the other at work says so on its own output, never in the output file.
+  [ "$(loggers_in "$twice")" = 1 ] && is_battlog "$pid" "$twice" && ! grep -q 'cannot\|did not' "$twice/battlog-output.txt" &&
+    grep -q 'another start or stop of battlog is under way' "$work/out.a" "$work/out.b" && one=$((one + 1))
   run_gpe "$twice"
   [ "$(loggers_in "$twice")" = 0 ] && [ ! -e "$twice/battlog.pid" ] && stops=$((stops + 1))
 done
