@@ -52,7 +52,8 @@ TEST(AppFrameOrder, EachCycleDrawsTheFrameThenFlipsItThenWaits) {
   RunCycle();
   RunCycle();
   EXPECT_EQ(Squeezed(Trace), "BFWBFW") << "the whole trace: " << Trace;
-  EXPECT_GE(Trace.find('F'), 6u) << "the first frame holds at least the background, meter, status and model line";
+  EXPECT_GE(Trace.find('F'), 6u)
+      << "the first frame holds at least the background, meter, status and model line";
 }
 
 }  // namespace
