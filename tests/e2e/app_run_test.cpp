@@ -23,9 +23,13 @@ class AppRun : public ::testing::Test {
 
 TEST_F(AppRun, HeadlessRunLogsStartUpReadingsAndShutdown) {
   ProgramRun run = StartMonitor(dir);
-  ASSERT_TRUE(WaitForLineCount(run, "Random value: 877", 1, 15000)) << run.log;
+  // Stopped and reaped before any verdict: a log that never shows the line (a block-buffered
+  // stdout) fails here at once rather than leave the monitor running until ctest's timeout.
+  bool third = WaitForLineCount(run, "Random value: 877", 1, 15000);
   kill(run.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(run), 0);
+  int status = WaitExit(run);
+  ASSERT_TRUE(third) << run.log;
+  EXPECT_EQ(status, 0);
 
   std::vector<std::string> expected = {
       "Unable to open joystick: There are 0 joysticks available",
@@ -58,9 +62,11 @@ TEST_F(AppRun, SignalsEndTheRunWithTheNormalShutdown) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     ProgramRun run = StartMonitor(dir);
-    ASSERT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
+    bool ready = WaitForLine(run, Ready, 15000);
     kill(run.pid, sig);
-    EXPECT_EQ(WaitExit(run), 0);
+    int status = WaitExit(run);
+    ASSERT_TRUE(ready) << run.log;
+    EXPECT_EQ(status, 0);
     ExpectShutdownLines(run.log);
   }
 }

@@ -16,8 +16,6 @@ struct ProgramRun {
   std::string log;     // everything read so far from standard output (and standard error when merged)
   std::string errors;  // everything read so far from standard error when kept apart
 };
-// The monitor's runs are program runs like any other.
-using MonitorRun = ProgramRun;
 
 // Where a started program's standard error goes.
 enum class ErrorOutput {
