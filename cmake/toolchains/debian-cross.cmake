@@ -24,6 +24,8 @@ else()
     list(APPEND CMAKE_FIND_ROOT_PATH ${BATTMON_PACKAGES_ROOT})
     set(ENV{PKG_CONFIG_SYSROOT_DIR} ${BATTMON_PACKAGES_ROOT})
     set(ENV{PKG_CONFIG_LIBDIR} "${BATTMON_PACKAGES_ROOT}/usr/lib/${BATTMON_TRIPLET}/pkgconfig")
+    # An RPATH, not a RUNPATH: libpng finds its zlib through the program's path as well.
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--disable-new-dtags")
   endif()
 endif()
 # -L: the dynamic loader and shared libraries come from the target's root.
