@@ -73,13 +73,11 @@ void ChooseLearned(const CommandLine &line, uint8_t mode, const char *logName,
     return;
   }
   for (size_t i = 0; i < line.LearnFiles.size(); ++i) {
-    LearnedRun run;
-    int64_t started;
+    std::vector<LearnCandidate> found;
     std::string why;
-    if (LearnFromLog(line.LearnFiles[i], mode, line.Logger.EmptyReading, run, started, why))
-      runs.push_back(run);
-    else
+    if (!LearnFromLog(line.LearnFiles[i], mode, line.Logger.EmptyReading, found, why))
       fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
+    for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
   }
 }
 
