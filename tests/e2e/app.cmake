@@ -5,10 +5,11 @@ if(NOT BATTMON_SANITIZE)
   add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 300)
 endif()
-# battmon(1)'s log examples against this build's log (plain build only: it runs the monitor through umockdev).
+# battmon(1)'s log examples against this build's log (plain build only: it runs the monitor through umockdev;
+# without umockdev it exits 77, a skip).
 if(NOT BATTMON_SANITIZE)
   add_test(NAME app_manual_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_manual_test.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(app_manual_test PROPERTIES LABELS e2e TIMEOUT 300)
+  set_tests_properties(app_manual_test PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
 # The .deb and the SD-card zip as scripts/package makes them (in build folders under this one), tried once.
 if(NOT BATTMON_SANITIZE)

@@ -245,6 +245,8 @@ check "the font in the folder is a file, not a link (the SD card is vfat)" \
 check "the folder's LICENSE.txt is LICENSE" cmp -s "$root/LICENSE" "$work/sd/battmon/LICENSE.txt"
 check "the folder's readme.txt tells the buttons, the log file and the licence" \
   grep_all "$work/sd/battmon/readme.txt" START battmon.log LICENSE.txt MIT
+check "... and battlog: its launcher, its logs, its output file and the report" \
+  grep_all "$work/sd/battmon/readme.txt" battlog.gpe battlog-NNN.csv battlog-output.txt "battlog report" --chart
 # The console runs the launcher with busybox's sh; dash stands in for it where busybox is missing.
 shell=(dash)
 command -v busybox >/dev/null && shell=(busybox sh)

@@ -22,10 +22,14 @@ class AppRun : public ::testing::Test {
 };
 
 TEST_F(AppRun, HeadlessRunLogsStartUpReadingsAndShutdown) {
-  MonitorRun run = StartMonitor(dir);
-  ASSERT_TRUE(WaitForLineCount(run, "Random value: 877", 1, 15000)) << run.log;
+  ProgramRun run = StartMonitor(dir);
+  // Stopped and reaped before any verdict: a log that never shows the line (a block-buffered
+  // stdout) fails here at once rather than leave the monitor running until ctest's timeout.
+  bool third = WaitForLineCount(run, "Random value: 877", 1, 15000);
   kill(run.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(run), 0);
+  int status = WaitExit(run);
+  ASSERT_TRUE(third) << run.log;
+  EXPECT_EQ(status, 0);
 
   std::vector<std::string> expected = {
       "Unable to open joystick: There are 0 joysticks available",
@@ -57,10 +61,12 @@ TEST_F(AppRun, HeadlessRunLogsStartUpReadingsAndShutdown) {
 TEST_F(AppRun, SignalsEndTheRunWithTheNormalShutdown) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
-    MonitorRun run = StartMonitor(dir);
-    ASSERT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
+    ProgramRun run = StartMonitor(dir);
+    bool ready = WaitForLine(run, Ready, 15000);
     kill(run.pid, sig);
-    EXPECT_EQ(WaitExit(run), 0);
+    int status = WaitExit(run);
+    ASSERT_TRUE(ready) << run.log;
+    EXPECT_EQ(status, 0);
     ExpectShutdownLines(run.log);
   }
 }
@@ -81,7 +87,7 @@ TEST_F(AppRun, FailedStartUpExitsWithOneAndNoShutdownLines) {
     SCOPED_TRACE(c.last);
     std::string here = MakeRunDir();
     if (c.missing) unlink((here + "/" + c.missing).c_str());
-    MonitorRun run;
+    ProgramRun run;
     EXPECT_EQ(RunToExit(run, here, {}, c.env), 1);
     std::vector<std::string> lines = Lines(run.log);
     ASSERT_FALSE(lines.empty());
@@ -97,7 +103,7 @@ TEST_F(AppRun, RealWindowUnderXvfb) {
     GTEST_SKIP() << "Xvfb and xdotool are needed for a real window (scripts/test installs them)";
   XServer x = StartXvfb();
   ASSERT_GT(x.display, -1) << "Xvfb did not start";
-  MonitorRun run;
+  ProgramRun run;
   EXPECT_NE(StartMonitorInWindow(run, x, dir), 0u) << "the monitor's window is on the X server";
   EXPECT_TRUE(WaitForLine(run, Ready, 15000)) << run.log;
   EXPECT_TRUE(WaitForLine(run, "Random value: 586", 15000)) << run.log;
@@ -121,7 +127,7 @@ TEST_F(AppRun, ClosedStandardDescriptorsUnderXvfb) {
   } cases[] = {{">&-", {1}}, {"2>&-", {2}}, {"<&- >&- 2>&-", {0, 1, 2}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.redirect);
-    MonitorRun run;
+    ProgramRun run;
     unsigned long window = StartMonitorInWindow(run, x, dir, {}, {},
                                                 {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.redirect});
     ASSERT_NE(window, 0u) << "the monitor's window is on the X server";

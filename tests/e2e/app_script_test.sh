@@ -102,6 +102,19 @@ for dir in "$work/nonexist" "$work"; do
   report "BATTMON_BUILD_DIR=${dir/#"$work"/TMP} (status $status)" $ok
 done
 
+# --build-only names the two built programs and runs neither (here on this build as it is).
+ok=1
+env -u DISPLAY -u SDL_VIDEODRIVER BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 "$root/scripts/run" --build-only \
+  >"$work/out" 2>"$work/err" || ok=0
+bin=$(cd "$build" && pwd)/bin
+[ "$(cat "$work/out")" = "Built $bin/battmon and $bin/battlog; nothing run." ] || ok=0
+[ -s "$work/err" ] && ok=0
+report "scripts/run --build-only runs nothing" $ok
+ok=1
+env BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 "$root/scripts/run" --build-only -debug >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] && [ ! -s "$work/out" ] && grep -q "^scripts/run: --build-only takes nothing after it" "$work/err" || ok=0
+report "scripts/run --build-only with more arguments refuses them" $ok
+
 # --help and -h print the usage and touch nothing: no packages, no build, no program run.
 for option in --help -h; do
   ok=1

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../support/harness.sh
 . "$root/tests/support/harness.sh"
 build=${1:?usage: battery_docs_test.sh BUILD-DIR}
-command -v umockdev-run >/dev/null || { echo "umockdev-run is not installed: skipped"; exit 0; }
+command -v umockdev-run >/dev/null || { echo "skipped: umockdev-run is not installed (Debian package umockdev)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

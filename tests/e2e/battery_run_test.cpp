@@ -49,7 +49,7 @@ class BatteryRun : public testing::Test {
     std::vector<std::string> prefix = {SourcePath("tools/with-devices")};
     prefix.insert(prefix.end(), devices.begin(), devices.end());
     prefix.push_back("--");
-    MonitorRun run = StartMonitor(dir, args, {}, prefix);
+    ProgramRun run = StartMonitor(dir, args, {}, prefix);
     EXPECT_TRUE(WaitForLineCount(run, line, count, 20000)) << run.log;
     kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run), 0) << run.log;
@@ -202,7 +202,7 @@ TEST_F(BatteryRun, InterruptingTheWholeGroupEndsWithTheShutdownLines) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // setsid: the wrapper leads a process group of its own, as a terminal's foreground job does.
-    MonitorRun run =
+    ProgramRun run =
         StartMonitor(dir, {}, {}, {"/usr/bin/setsid", SourcePath("tools/with-devices"), "--adc", "2", "--"});
     ASSERT_TRUE(WaitForLine(run, Ready, 20000)) << run.log;
     usleep(round * 50000);  // each round its own moment, from the first reading to late in a wait

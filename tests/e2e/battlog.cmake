@@ -11,6 +11,13 @@ add_dependencies(battlog_run_test battlog)
 # battlog.gpe under the console's kind of shell, on the built battlog (from the plain build only:
 # the copied program runs without the sanitizers' options).
 if(NOT BATTMON_SANITIZE)
-  add_test(NAME history_launcher_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/history_launcher_test.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(history_launcher_test PROPERTIES LABELS e2e TIMEOUT 300)
+  add_test(NAME battlog_launcher_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/battlog_launcher_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(battlog_launcher_test PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
+
+# battlog replay against live runs of the built battlog.
+battmon_test(battlog_replay_test E2E
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_replay_test.cpp ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
+  LIBS battlog_format)
+target_include_directories(battlog_replay_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+add_dependencies(battlog_replay_test battlog)

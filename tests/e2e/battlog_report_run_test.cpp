@@ -16,17 +16,18 @@ struct Result {
   std::string out, err;
 };
 
-// Runs `battlog COMMAND args...` in dir, standard output and standard error apart; `redirect` is
-// added to the command line as it is. A run that hangs is ended after 20 s (status 124).
+// Runs `battlog COMMAND args...` in dir, standard output and standard error apart; with
+// outputFile, standard output goes to that file instead. A run that hangs is killed after 20 s
+// (status -1).
 Result Battlog(const std::string &command, const std::string &dir, const std::vector<std::string> &args,
-               const std::string &redirect = "") {
-  std::string line =
-      "cd '" + dir + "' && exec timeout 20 '" + std::string(BATTMON_STAGE_DIR) + "/battlog' " + command;
-  for (const std::string &a : args) line += " '" + a + "'";
-  line += " 2>stderr.txt " + redirect;
+               const std::string &outputFile = "") {
+  std::vector<std::string> argv = {command};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProgramRun run;
   Result r;
-  r.status = RunCommand({"sh", "-c", line}, &r.out);
-  r.err = ReadFile(dir + "/stderr.txt");
+  r.status = RunProgramToExit(run, BattlogPath(), dir, argv, ErrorOutput::Apart, outputFile);
+  r.out = run.log;
+  r.err = run.errors;
   return r;
 }
 
@@ -84,8 +85,8 @@ TEST_F(ReportEndToEnd, BadFilesAreNamedAndTheOthersStillReported) {
   t.Write("junk.csv", std::string("\x7f"
                                   "ELF\x02\x01\x01\0\0\0junk\n",
                                   15));
-  Result r =
-      Report(t.dir, {"missing.csv", "empty.csv", "old.csv", "junk.csv", "--chart", "runs.png"}, ">out.txt");
+  Result r = Report(t.dir, {"missing.csv", "empty.csv", "old.csv", "junk.csv", "--chart", "runs.png"},
+                    t.Path("out.txt"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "battlog: missing.csv: cannot open: No such file or directory\n"
@@ -235,7 +236,7 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
 }
 
 TEST_F(ReportEndToEnd, AReportThatCannotBeWrittenIsAnError) {
-  Result r = Report(t.dir, {"old.csv", "f200.csv"}, ">/dev/full");
+  Result r = Report(t.dir, {"old.csv", "f200.csv"}, "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "battlog: cannot write the report: No space left on device\n");
 }

@@ -18,20 +18,18 @@
 
 namespace {
 
-std::string BattlogPath() { return std::string(BATTMON_STAGE_DIR) + "/battlog"; }
-
-// The harness runs `prefix... monitor args...`: this prefix puts battlog in the monitor's place.
-std::vector<std::string> AsBattlog(std::vector<std::string> prefix = {}) {
-  prefix.insert(prefix.end(),
-                {"/bin/sh", "-c", "program=$1; shift 2; exec \"$program\" \"$@\"", "battlog", BattlogPath()});
-  return prefix;
+// Starts battlog in dir, under prefix (e.g. WithDevices) when given; its messages go to the test's own
+// standard error.
+ProgramRun StartBattlog(const std::string &dir, const std::vector<std::string> &args,
+                        const std::vector<std::string> &prefix = {}) {
+  return StartProgram(BattlogPath(), dir, args, {}, prefix);
 }
 
 std::vector<std::string> WithDevices(const std::vector<std::string> &devices) {
   std::vector<std::string> prefix = {SourcePath("tools/with-devices")};
   prefix.insert(prefix.end(), devices.begin(), devices.end());
   prefix.push_back("--");
-  return AsBattlog(prefix);
+  return prefix;
 }
 
 // The F100 device's bytes for a reading: twelve samples, little-endian.
@@ -48,7 +46,7 @@ void ReplaceFile(const std::string &path, const std::string &bytes) {
 }
 
 struct Line {
-  std::string time, mode, minutes;
+  std::string time, mode, minutes, basis;
   double seconds = 0;
   unsigned reading = 0;
   int level = -1;
@@ -77,9 +75,10 @@ bool ParseLine(const std::string &text, Line &line) {
   std::stringstream in(text);
   for (std::string field; std::getline(in, field, ',');) f.push_back(field);
   if (!text.empty() && text.back() == ',') f.push_back("");
-  if (f.size() != 6 || !HasShape(f[0], UtcShape) || !HasShape(f[1], "+.9") ||
+  if (f.size() != 7 || !HasShape(f[0], UtcShape) || (!HasShape(f[1], "+.9") && !HasShape(f[1], "+.999")) ||
       (f[2] != "F100" && f[2] != "F200" && f[2] != "DEBUG") || !HasShape(f[3], "+") || f[3].size() > 5 ||
-      f[4].size() != 1 || f[4][0] < '0' || f[4][0] > '3' || (!f[5].empty() && !HasShape(f[5], "+.9")))
+      f[4].size() != 1 || f[4][0] < '0' || f[4][0] > '3' || (!f[5].empty() && !HasShape(f[5], "+.9")) ||
+      (f[6] != "" && f[6] != "rate" && f[6] != "profile") || (f[5].empty() && !f[6].empty()))
     return false;
   line.time = f[0];
   line.seconds = std::stod(f[1]);
@@ -87,20 +86,26 @@ bool ParseLine(const std::string &text, Line &line) {
   line.reading = (unsigned)std::stoul(f[3]);
   line.level = f[4][0] - '0';
   line.minutes = f[5];
+  line.basis = f[6];
   return true;
 }
 
-// The header's three lines, for a run of the given mode and settings.
+// The header's four lines, for a run of the given mode and settings that learned from no run.
 void ExpectHeader(const std::vector<std::string> &lines, const std::string &settings) {
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(
       lines[0],
-      "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line");
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line");
   EXPECT_TRUE(HasShape(lines[1], "# " + settings + ", started " + UtcShape)) << lines[1];
-  EXPECT_EQ(lines[2], "time,seconds,mode,reading,level,minutes_left");
+  EXPECT_EQ(lines[2], "# learned from no earlier run");
+  EXPECT_EQ(lines[3], "time,seconds,mode,reading,level,minutes_left,basis");
 }
+const size_t HeaderLines = 4;
+const char *const ColumnsLine = "time,seconds,mode,reading,level,minutes_left,basis";
 
-bool IsStopLine(const std::string &line) { return HasShape(line, "# stopped after +.9 s"); }
+bool IsStopLine(const std::string &line) {
+  return HasShape(line, "# stopped after +.9 s") || HasShape(line, "# stopped after +.999 s");
+}
 
 bool HaveUmockdev() { return HaveProgram("umockdev-run"); }
 
@@ -124,14 +129,13 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
       usleep(2000);
     }
   });
-  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--window", "2", "--output", "run.csv"}, {},
+  ProgramRun run = StartBattlog(dir, {"--interval", "0.05", "--window", "2", "--output", "run.csv"},
                                 WithDevices({"--batt-file", batt}));
-  bool estimated = WaitForLine(run, "# never", 4500) || true;  // reads for 4.5 s
+  DrainFor(run, 4500);
   kill(run.pid, SIGTERM);
   int status = WaitExit(run);
   done = true;
   discharge.join();
-  ASSERT_TRUE(estimated);
   EXPECT_EQ(status, 0) << run.log;
 
   std::string file = ReadFile(dir + "/run.csv");
@@ -141,7 +145,7 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   ASSERT_GE(lines.size(), 40u) << file;
   EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
   int withEstimate = 0;
-  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+  for (size_t i = HeaderLines; i + 1 < lines.size(); ++i) {
     Line l;
     ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
     EXPECT_EQ(l.mode, "F100");
@@ -169,25 +173,25 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
     std::vector<std::string> devices, args;
     const char *mode, *first;  // the settings line's mode, the first reading's columns after the time
   } cases[] = {
-      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.0,F200,721,1,"},  // the ADC first
-      {{"--batt", twelve700}, {}, "F100", "0.0,F100,700,2,"},
-      {{}, {}, "DEBUG", "0.0,DEBUG,683,2,"},  // glibc's unseeded rand() begins 683
-      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.0,DEBUG,683,2,"},
+      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.000,F200,721,1,,"},  // the ADC first
+      {{"--batt", twelve700}, {}, "F100", "0.000,F100,700,2,,"},
+      {{}, {}, "DEBUG", "0.000,DEBUG,683,2,,"},  // glibc's unseeded rand() begins 683
+      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.000,DEBUG,683,2,,"},
   };
   int n = 0;
   for (const auto &c : cases) {
     std::string name = "mode-" + std::to_string(n++) + ".csv";
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--interval", "0.05", "--output", name});
-    MonitorRun run = StartMonitor(dir, args, {}, WithDevices(c.devices));
-    EXPECT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
-    EXPECT_TRUE(WaitForLine(run, "# never", 300) || true);
+    ProgramRun run = StartBattlog(dir, args, WithDevices(c.devices));
+    EXPECT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+    DrainFor(run, 300);
     kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run), 0);
     std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u) << name;
     ExpectHeader(lines, std::string("mode ") + c.mode + ", interval 0.05 s, window 600 s, empty at 608");
-    EXPECT_EQ(lines[3].substr(21), c.first) << lines[3];
+    EXPECT_EQ(lines[4].substr(21), c.first) << lines[4];
   }
 }
 
@@ -204,7 +208,7 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
   size_t readings = 0;
   for (int kill_at = 0; kill_at < 20; ++kill_at) {
     std::string name = "run-" + std::to_string(kill_at) + ".csv";
-    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.01", "--output", name}, {}, AsBattlog());
+    ProgramRun run = StartBattlog(dir, {"-debug", "--interval", "0.01", "--output", name});
     int ms = moment(random);
     usleep(ms * 1000);
     kill(run.pid, SIGKILL);
@@ -218,21 +222,22 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
     if (!run.log.empty() && run.log.back() != '\n') shown.pop_back();
     ASSERT_LE(shown.size(), complete);
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(lines[i], shown[i]);
-    if (complete >= 3) ExpectHeader(lines, "mode DEBUG, interval 0.01 s, window 600 s, empty at 608");
+    if (complete >= HeaderLines)
+      ExpectHeader(lines, "mode DEBUG, interval 0.01 s, window 600 s, empty at 608");
     double previous = -1;
-    for (size_t i = 3; i < complete; ++i) {
+    for (size_t i = HeaderLines; i < complete; ++i) {
       Line l;
       ASSERT_TRUE(ParseLine(lines[i], l)) << "line " << i + 1 << ": " << lines[i];
-      EXPECT_GE(l.seconds, previous);  // one decimal: readings 10 ms apart share a tenth
+      EXPECT_GT(l.seconds, previous);  // three decimals: readings 10 ms apart stay apart
       previous = l.seconds;
       EXPECT_GE(l.reading, 500u);
       EXPECT_LT(l.reading, 900u);
       ++readings;
     }
     // The report reads every complete line and names the one cut off, if any, as the power's cut.
-    if (complete > 3) {
+    if (complete > HeaderLines) {
       std::string report = Report(dir + "/" + name);
-      EXPECT_NE(report.find("  readings  " + std::to_string(complete - 3) + ", 0 failed\n"),
+      EXPECT_NE(report.find("  readings  " + std::to_string(complete - HeaderLines) + ", 0 failed\n"),
                 std::string::npos)
           << report;
       std::string skipped = complete == lines.size()
@@ -244,17 +249,18 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
   EXPECT_GT(readings, 100u) << "the runs logged next to nothing";
 }
 
+// The terminal's, a user's and a power daemon's signals all end the run with its stop line.
 TEST_F(BattlogRun, StopSignalsEndWithTheStopLine) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPWR, SIGUSR1, SIGUSR2, SIGALRM}) {
     std::string name = std::string("run-") + strsignal(sig) + ".csv";
-    MonitorRun run = StartMonitor(dir, {"-debug", "--interval", "0.02", "--output", name}, {}, AsBattlog());
-    ASSERT_TRUE(WaitForLine(run, "time,seconds,mode,reading,level,minutes_left")) << run.log;
+    ProgramRun run = StartBattlog(dir, {"-debug", "--interval", "0.02", "--output", name});
+    ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
     usleep(100000);
     kill(run.pid, sig);
     EXPECT_EQ(WaitExit(run), 0) << strsignal(sig);
     std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_TRUE(HasShape(lines.back(), "# stopped after 0.9 s")) << lines.back();
+    EXPECT_TRUE(HasShape(lines.back(), "# stopped after 0.999 s")) << lines.back();
     EXPECT_EQ(Lines(run.log), lines);
   }
 }
@@ -263,15 +269,15 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
   if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
   std::string batt = dir + "/batt";
   ReplaceFile(batt, BattBytes(700));
-  MonitorRun run = StartMonitor(dir, {"--interval", "0.05", "--output", "run.csv"}, {},
-                                WithDevices({"--batt-file", batt}));
+  ProgramRun run =
+      StartBattlog(dir, {"--interval", "0.05", "--output", "run.csv"}, WithDevices({"--batt-file", batt}));
   auto waitFor = [&](const std::string &part, int count) {
     long long end = NowMs() + 10000;
     while (NowMs() < end) {
       int n = 0;
       for (const std::string &l : Lines(run.log)) n += l.find(part) != std::string::npos;
       if (n >= count) return true;
-      WaitForLine(run, "# never", 50);
+      DrainFor(run, 50);
     }
     return false;
   };
@@ -289,7 +295,7 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
   std::vector<std::string> lines = Lines(file);
   ASSERT_GT(lines.size(), 12u);
   int none = 0;
-  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+  for (size_t i = HeaderLines; i + 1 < lines.size(); ++i) {
     Line l;
     ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
     EXPECT_TRUE(l.reading == 700 || l.reading == 690 || l.reading == 0) << lines[i];
@@ -303,26 +309,51 @@ TEST_F(BattlogRun, ADeviceThatGoesAwayAndComesBack) {
 
 TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   WriteFile(dir + "/run.csv", "an earlier run\n");
-  std::string err;
-  int status = RunCommand(
-      {"sh", "-c", "cd \"$1\" && \"$2\" -debug --output run.csv 2>&1", "sh", dir, BattlogPath()}, &err);
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(
-      err.find("battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
-      std::string::npos)
-      << err;
+  ProgramRun run;
+  EXPECT_EQ(RunProgramToExit(run, BattlogPath(), dir, {"-debug", "--output", "run.csv"}, ErrorOutput::Merged),
+            2);
+  EXPECT_NE(run.log.find(
+                "battlog: run.csv exists already: a log is never overwritten nor continued; name a new file"),
+            std::string::npos)
+      << run.log;
   EXPECT_EQ(ReadFile(dir + "/run.csv"), "an earlier run\n");
   // Bad arguments: status 2 and the usage, before any file is made.
-  for (const char *args : {"--interval 0", "--interval 0.01 --window 86400", "--empty", "-x"}) {
-    err.clear();
-    status = RunCommand({"sh", "-c", "cd \"$1\" && \"$2\" $3 2>&1", "sh", dir, BattlogPath(), args}, &err);
-    EXPECT_EQ(status, 2) << args;
-    EXPECT_EQ(err.rfind("battlog: ", 0), 0u) << err;
-    EXPECT_NE(err.find("Usage: battlog"), std::string::npos) << args << ": " << err;
+  const std::vector<std::string> bad[] = {
+      {"--interval", "0"},
+      {"--interval", "0.01", "--window", "86400"},
+      {"--empty"},
+      {"-x"},
+      {"--interval", "1", "--window", "3.999"},  // fewer than 5 readings: never an estimate
+      {"--learn"},
+      {"--no-learn", "--learn", "run.csv"}};
+  for (const std::vector<std::string> &args : bad) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_EQ(RunProgramToExit(run, BattlogPath(), dir, args, ErrorOutput::Merged), 2);
+    EXPECT_EQ(run.log.rfind("battlog: ", 0), 0u) << run.log;
+    EXPECT_NE(run.log.find("Usage: battlog"), std::string::npos) << run.log;
   }
-  err.clear();
-  EXPECT_EQ(RunCommand({"ls", dir}, &err), 0);
-  EXPECT_EQ(err, "run.csv\n") << "no log for a refused run";
+  std::string listing;
+  EXPECT_EQ(RunCommand({"ls", dir}, &listing), 0);
+  EXPECT_EQ(listing, "run.csv\n") << "no log for a refused run";
+}
+
+// Started with its standard descriptors closed, it keeps them for itself: no message lands in the
+// log, and the report reads the log whole.
+TEST_F(BattlogRun, ClosedStandardDescriptorsLeaveTheLogClean) {
+  std::string out;
+  ASSERT_EQ(RunCommand({"sh", "-c",
+                        "cd \"$1\" && { \"$2\" -debug --interval 0.01 --output run.csv <&- >&- 2>&- & "
+                        "pid=$!; sleep 0.3; kill -TERM $pid; wait $pid; }",
+                        "sh", dir, BattlogPath()},
+                       &out),
+            0)
+      << out;
+  std::vector<std::string> lines = Lines(ReadFile(dir + "/run.csv"));
+  ExpectHeader(lines, "mode DEBUG, interval 0.01 s, window 600 s, empty at 608");
+  ASSERT_GT(lines.size(), HeaderLines + 5);
+  EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
+  std::string report = Report(dir + "/run.csv");
+  EXPECT_NE(report.find("  skipped   nothing\n"), std::string::npos) << report;
 }
 
 // Runs script in a private user and mount namespace (unshare -rm), with $1 the run folder and $2
@@ -368,7 +399,7 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
             "battlog: mode DEBUG: -debug given, simulated readings\n"
             "battlog: logging to " +
                 dir +
-                "/disk/run.csv every 0.01 s until SIGTERM, SIGINT or SIGHUP\n"
+                "/disk/run.csv every 0.01 s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n"
                 "battlog: cannot write to " +
                 dir +
                 "/disk/run.csv: No space left on device; the lines before this one "
@@ -379,7 +410,7 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
   EXPECT_EQ(file.back(), '\n') << "the file ends on a whole line";
   std::vector<std::string> lines = Lines(file);
   EXPECT_GT(lines.size(), 100u);
-  for (size_t i = 3; i < lines.size(); ++i) {
+  for (size_t i = HeaderLines; i < lines.size(); ++i) {
     Line l;
     EXPECT_TRUE(ParseLine(lines[i], l)) << lines[i];
   }

@@ -24,7 +24,7 @@ int CountPrefix(const std::string &log, const std::string &prefix) {
 }
 
 // Reads the log until count lines begin with prefix.
-bool WaitForPrefixCount(MonitorRun &run, const std::string &prefix, int count, int timeoutMs) {
+bool WaitForPrefixCount(ProgramRun &run, const std::string &prefix, int count, int timeoutMs) {
   long long end = NowMs() + timeoutMs;
   while (CountPrefix(run.log, prefix) < count) {
     if (NowMs() > end) return false;
@@ -63,7 +63,7 @@ int ModelLineDiff(const Shot &a, const Shot &b) {
 struct DisplayWindow : testing::Test {
   XServer x;
   std::string dir;
-  MonitorRun run;
+  ProgramRun run;
   unsigned long window = 0;
 
   void SetUp() override {

@@ -26,22 +26,35 @@ long long NowMs() {
 
 namespace {
 
-// Reads what is available within waitMs; false at end of output.
-bool ReadSome(MonitorRun &run, int waitMs) {
-  if (run.out < 0) return false;
-  pollfd p = {run.out, POLLIN, 0};
-  int r = poll(&p, 1, waitMs < 0 ? 0 : waitMs);
-  if (r <= 0) return true;
+// Appends what one stream has to give; closes it at its end.
+void ReadStream(int &fd, std::string &into) {
   char buf[4096];
-  ssize_t n = read(run.out, buf, sizeof buf);
+  ssize_t n = read(fd, buf, sizeof buf);
   if (n > 0) {
-    run.log.append(buf, n);
-    return true;
+    into.append(buf, n);
+  } else if (n == 0 || errno != EINTR) {
+    close(fd);
+    fd = -1;
   }
-  if (n < 0 && errno == EINTR) return true;
-  close(run.out);
-  run.out = -1;
-  return false;
+}
+
+// Reads what is available within waitMs; false once all output has ended.
+bool ReadSome(ProgramRun &run, int waitMs) {
+  pollfd p[2];
+  nfds_t n = 0;
+  if (run.out >= 0) p[n++] = {run.out, POLLIN, 0};
+  if (run.err >= 0) p[n++] = {run.err, POLLIN, 0};
+  if (n == 0) return false;
+  if (poll(p, n, waitMs < 0 ? 0 : waitMs) > 0) {
+    for (nfds_t i = 0; i < n; ++i) {
+      if (p[i].revents == 0) continue;
+      if (p[i].fd == run.out)
+        ReadStream(run.out, run.log);
+      else
+        ReadStream(run.err, run.errors);
+    }
+  }
+  return run.out >= 0 || run.err >= 0;
 }
 
 int CountLines(const std::string &log, const std::string &line) {
@@ -61,6 +74,7 @@ std::vector<char *> Argv(const std::vector<std::string> &args) {
 }  // namespace
 
 std::string MonitorPath() { return std::string(BATTMON_STAGE_DIR) + "/battmon"; }
+std::string BattlogPath() { return std::string(BATTMON_STAGE_DIR) + "/battlog"; }
 
 std::string SourcePath(const std::string &relative) {
   return std::string(BATTMON_SOURCE_DIR) + "/" + relative;
@@ -111,20 +125,34 @@ void RemoveTree(const std::string &dir) {
   std::filesystem::remove_all(path, ignored);
 }
 
-MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &args,
-                        const std::vector<std::string> &env, const std::vector<std::string> &prefix) {
+ProgramRun StartProgram(const std::string &path, const std::string &dir, const std::vector<std::string> &args,
+                        const std::vector<std::string> &env, const std::vector<std::string> &prefix,
+                        ErrorOutput errors, const std::string &outputFile) {
   std::vector<std::string> argv = prefix;
-  argv.push_back(MonitorPath());
+  argv.push_back(path);
   argv.insert(argv.end(), args.begin(), args.end());
-  int fds[2];
-  if (pipe(fds) != 0) return MonitorRun();
+  int out[2] = {-1, -1}, err[2] = {-1, -1};
+  if ((outputFile.empty() && pipe(out) != 0) || (errors == ErrorOutput::Apart && pipe(err) != 0)) {
+    ADD_FAILURE() << "no pipe for " << path << ": " << strerror(errno);
+    for (int fd : {out[0], out[1]})
+      if (fd >= 0) close(fd);
+    return ProgramRun();
+  }
   fflush(nullptr);
-  MonitorRun run;
+  ProgramRun run;
   run.pid = fork();
   if (run.pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+    if (outputFile.empty()) {
+      dup2(out[1], 1);
+    } else {
+      int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+      close(fd);
+    }
+    if (errors == ErrorOutput::Merged) dup2(1, 2);
+    if (errors == ErrorOutput::Apart) dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]})
+      if (fd > 2) close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string &e : env) {
       size_t eq = e.find('=');
@@ -137,28 +165,43 @@ MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &
     execv(v[0], v.data());
     _exit(127);
   }
-  close(fds[1]);
-  run.out = fds[0];
+  if (out[1] >= 0) close(out[1]);
+  if (err[1] >= 0) close(err[1]);
+  run.out = out[0];
+  run.err = err[0];
   return run;
 }
 
-bool WaitForLineCount(MonitorRun &run, const std::string &line, int count, int timeoutMs) {
+ProgramRun StartMonitor(const std::string &dir, const std::vector<std::string> &args,
+                        const std::vector<std::string> &env, const std::vector<std::string> &prefix) {
+  return StartProgram(MonitorPath(), dir, args, env, prefix);
+}
+
+bool WaitForLineCount(ProgramRun &run, const std::string &line, int count, int timeoutMs) {
   long long end = NowMs() + timeoutMs;
   while (CountLines(run.log, line) < count) {
     long long left = end - NowMs();
-    if (left <= 0 || !ReadSome(run, (int)(left < 100 ? left : 100)))
+    if (left <= 0 || !ReadSome(run, (int)(left < 100 ? left : 100)) || run.out < 0)
       return CountLines(run.log, line) >= count;
   }
   return true;
 }
 
-bool WaitForLine(MonitorRun &run, const std::string &line, int timeoutMs) {
+bool WaitForLine(ProgramRun &run, const std::string &line, int timeoutMs) {
   return WaitForLineCount(run, line, 1, timeoutMs);
 }
 
-int WaitExit(MonitorRun &run, int timeoutMs) {
+void DrainFor(ProgramRun &run, int ms) {
+  long long end = NowMs() + ms;
+  for (long long left = ms; left > 0 && ReadSome(run, (int)(left < 100 ? left : 100)); left = end - NowMs()) {
+  }
+}
+
+int WaitExit(ProgramRun &run, int timeoutMs) {
+  if (run.pid <= 0) return -1;  // never started: waitpid would take any child
   long long end = NowMs() + timeoutMs;
-  while (run.out >= 0 && NowMs() < end) ReadSome(run, 100);
+  while (ReadSome(run, 100) && NowMs() < end) {
+  }
   int status = 0;
   for (;;) {
     pid_t r = waitpid(run.pid, &status, WNOHANG);
@@ -181,7 +224,14 @@ int WaitExit(MonitorRun &run, int timeoutMs) {
   return -1;
 }
 
-int RunToExit(MonitorRun &run, const std::string &dir, const std::vector<std::string> &args,
+int RunProgramToExit(ProgramRun &run, const std::string &path, const std::string &dir,
+                     const std::vector<std::string> &args, ErrorOutput errors, const std::string &outputFile,
+                     int timeoutMs) {
+  run = StartProgram(path, dir, args, {}, {}, errors, outputFile);
+  return WaitExit(run, timeoutMs);
+}
+
+int RunToExit(ProgramRun &run, const std::string &dir, const std::vector<std::string> &args,
               const std::vector<std::string> &env, const std::vector<std::string> &prefix, int timeoutMs) {
   run = StartMonitor(dir, args, env, prefix);
   return WaitExit(run, timeoutMs);

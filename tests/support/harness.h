@@ -1,5 +1,6 @@
-// What unit and end-to-end tests share: temporary folders, runs of the built monitor as a black
-// box (a private working directory, its log, its exit), child processes and commands.
+// What unit and end-to-end tests share: temporary folders, runs of a built program as a black box
+// (the monitor or battlog: a private working directory, its output, its exit), child processes
+// and commands.
 #pragma once
 
 #include <sys/types.h>
@@ -8,10 +9,19 @@
 #include <string>
 #include <vector>
 
-struct MonitorRun {
+struct ProgramRun {
   pid_t pid = -1;
-  int out = -1;     // read end of the child's standard output (stderr goes to the same pipe only if asked)
-  std::string log;  // everything read so far from standard output
+  int out = -1;        // read end of the child's standard output, -1 once it has ended
+  int err = -1;        // read end of its standard error when kept apart, -1 otherwise
+  std::string log;     // everything read so far from standard output (and standard error when merged)
+  std::string errors;  // everything read so far from standard error when kept apart
+};
+
+// Where a started program's standard error goes.
+enum class ErrorOutput {
+  Inherited,  // the test's own standard error, where ctest shows it
+  Merged,     // into run.log, interleaved with standard output as the program writes them
+  Apart,      // into run.errors
 };
 
 // A fresh folder under the temporary directory, named for `what`; RemoveTree removes it.
@@ -26,24 +36,38 @@ std::string ReadFile(const std::string &path);
 // Removes a folder made by MakeTempDir or MakeRunDir, with everything in it; any other path is left alone.
 void RemoveTree(const std::string &dir);
 
-// Path of the built monitor and of a file of the source tree.
+// Path of the built monitor, of the built battlog and of a file of the source tree.
 std::string MonitorPath();
+std::string BattlogPath();
 std::string SourcePath(const std::string &relative);
 
-// Starts `prefix... monitor args...` in dir with env added to the test's own environment.
-// prefix is e.g. {SourcePath("tools/with-devices"), "--batt", "700", "--"}; empty runs the monitor directly.
-MonitorRun StartMonitor(const std::string &dir, const std::vector<std::string> &args = {},
+// Starts `prefix... path args...` in dir with env added to the test's own environment ("NAME=value"
+// sets, a bare "NAME" unsets). prefix is e.g. {SourcePath("tools/with-devices"), "--batt", "700", "--"};
+// empty runs the program directly. Standard output is read into run.log, or, when outputFile is
+// given, goes to that file (opened for writing, truncated) instead.
+ProgramRun StartProgram(const std::string &path, const std::string &dir,
+                        const std::vector<std::string> &args = {}, const std::vector<std::string> &env = {},
+                        const std::vector<std::string> &prefix = {},
+                        ErrorOutput errors = ErrorOutput::Inherited, const std::string &outputFile = "");
+// StartProgram for the built monitor.
+ProgramRun StartMonitor(const std::string &dir, const std::vector<std::string> &args = {},
                         const std::vector<std::string> &env = {},
                         const std::vector<std::string> &prefix = {});
 // Reads the log until a whole line equal to `line` has arrived; false on timeout or end of output.
-bool WaitForLine(MonitorRun &run, const std::string &line, int timeoutMs = 10000);
+bool WaitForLine(ProgramRun &run, const std::string &line, int timeoutMs = 10000);
 // Reads until `count` whole lines equal to `line` are in the log.
-bool WaitForLineCount(MonitorRun &run, const std::string &line, int count, int timeoutMs = 10000);
-// Reads the rest of the log and reaps the child; kills it after timeoutMs.
+bool WaitForLineCount(ProgramRun &run, const std::string &line, int count, int timeoutMs = 10000);
+// Reads the run's output for ms milliseconds, or until it ends, whichever comes first.
+void DrainFor(ProgramRun &run, int ms);
+// Reads the rest of the output and reaps the child; kills it after timeoutMs.
 // Returns the exit status, or 128 + signal number when a signal ended it, or -1 when it had to be killed.
-int WaitExit(MonitorRun &run, int timeoutMs = 10000);
-// Starts, waits for the exit and returns the status; the log is in run.log.
-int RunToExit(MonitorRun &run, const std::string &dir, const std::vector<std::string> &args = {},
+int WaitExit(ProgramRun &run, int timeoutMs = 10000);
+// Starts the program, waits for its exit and returns the status; its output is in run.log (and run.errors).
+int RunProgramToExit(ProgramRun &run, const std::string &path, const std::string &dir,
+                     const std::vector<std::string> &args = {}, ErrorOutput errors = ErrorOutput::Apart,
+                     const std::string &outputFile = "", int timeoutMs = 20000);
+// RunProgramToExit for the built monitor, its standard error left to the test's.
+int RunToExit(ProgramRun &run, const std::string &dir, const std::vector<std::string> &args = {},
               const std::vector<std::string> &env = {}, const std::vector<std::string> &prefix = {},
               int timeoutMs = 20000);
 

@@ -56,7 +56,7 @@ void StopXvfb(XServer &x) {
   x.display = -1;
 }
 
-unsigned long StartMonitorInWindow(MonitorRun &run, const XServer &x, const std::string &dir,
+unsigned long StartMonitorInWindow(ProgramRun &run, const XServer &x, const std::string &dir,
                                    const std::vector<std::string> &args, const std::vector<std::string> &env,
                                    const std::vector<std::string> &prefix, int timeoutMs) {
   std::vector<std::string> withDisplay = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.name};

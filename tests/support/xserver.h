@@ -23,7 +23,7 @@ void StopXvfb(XServer &x);
 // window test starts the monitor through this. It tries once: on an Xvfb started with -noreset
 // the monitor's connection is never refused (0 refusals in 100 connections right after start),
 // where without it one in five was.
-unsigned long StartMonitorInWindow(MonitorRun &run, const XServer &x, const std::string &dir,
+unsigned long StartMonitorInWindow(ProgramRun &run, const XServer &x, const std::string &dir,
                                    const std::vector<std::string> &args = {},
                                    const std::vector<std::string> &env = {},
                                    const std::vector<std::string> &prefix = {}, int timeoutMs = 15000);

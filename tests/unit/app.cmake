@@ -17,3 +17,7 @@ battmon_test(app_pictures_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_pictures_te
 battmon_test(app_day_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_day_test.cpp ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
   LIBS appcore WRAP SDL_Delay TIMEOUT 120)
+
+# Within a cycle: the frame's blits onto the screen, then the flip, then the wait.
+battmon_test(app_frame_order_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_frame_order_test.cpp LIBS appcore
+  WRAP SDL_UpperBlit SDL_Flip SDL_Delay)

@@ -91,29 +91,40 @@ struct ChildRun {
   std::string out;
 };
 
-ChildRun Capture(const std::function<int()> &fn) {
-  ChildRun run;
-  run.status = RunInChild(fn, &run.out);
-  return run;
-}
+// A run folder with every asset, less or changed as asked (content "missing" leaves the file out),
+// removed when the test leaves its scope, a failed assertion included.
+struct RunFolder {
+  explicit RunFolder(const std::string &changed = "", const std::string &content = "missing")
+      : dir(MakeRunDir()) {
+    if (changed.empty()) return;
+    if (content == "missing")
+      unlink((dir + "/" + changed).c_str());
+    else
+      WriteFile(dir + "/" + changed, content);
+  }
+  ~RunFolder() { RemoveTree(dir); }
+  RunFolder(const RunFolder &) = delete;
+  RunFolder &operator=(const RunFolder &) = delete;
+  const std::string dir;
+};
 
-// A run folder with every asset, less or changed as asked: content "missing" leaves the file out.
-std::string MakeDir(const std::string &changed = "", const std::string &content = "missing") {
-  std::string dir = MakeRunDir();
-  if (changed.empty()) return dir;
-  if (content == "missing")
-    unlink((dir + "/" + changed).c_str());
-  else
-    WriteFile(dir + "/" + changed, content);
-  return dir;
+// Runs fn in a child process working in folder, its standard output captured.
+ChildRun RunIn(const RunFolder &folder, const std::function<int()> &fn) {
+  ChildRun run;
+  run.status = RunInChild(
+      [&] {
+        if (chdir(folder.dir.c_str()) != 0) return 99;
+        return fn();
+      },
+      &run.out);
+  return run;
 }
 
 const char *JoystickLine = "Unable to open joystick: There are 0 joysticks available";
 
-// Runs the program in dir and returns its log, with a last line naming what start-up tried.
-ChildRun RunProgram(const std::string &dir) {
-  return Capture([&] {
-    if (chdir(dir.c_str()) != 0) return 99;
+// Runs the program in folder and returns its log, with a last line naming what start-up tried.
+ChildRun RunProgram(const RunFolder &folder) {
+  return RunIn(folder, [] {
     char name[] = "battmon";
     char *argv[] = {name, nullptr};
     int status = RunMonitor(1, argv);
@@ -162,8 +173,8 @@ TEST_F(AppStartup, MissingOrBadAssetsStopWithTheirCode) {
   };
   for (const AssetCase &c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + (std::string(c.content) == "missing" ? "missing" : "bad"));
-    std::string dir = MakeDir(c.file, c.content);
-    ChildRun run = RunProgram(dir);
+    RunFolder folder(c.file, c.content);
+    ChildRun run = RunProgram(folder);
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines;
     std::stringstream s(run.out);
@@ -178,14 +189,13 @@ TEST_F(AppStartup, MissingOrBadAssetsStopWithTheirCode) {
       EXPECT_FALSE(error.empty());
     EXPECT_EQ(lines[2], "Error during initialization: Error " + std::to_string(c.code));
     EXPECT_EQ(lines[3], std::string("tried:") + c.tried) << "no later step is tried";
-    RemoveTree(dir);
   }
 }
 
 TEST_F(AppStartup, FailingLibraryCallsStopWithTheirCode) {
-  std::string dir = MakeDir();
+  RunFolder folder;
   FailVideoMode = true;
-  ChildRun video = RunProgram(dir);
+  ChildRun video = RunProgram(folder);
   FailVideoMode = false;
   EXPECT_EQ(video.status, 1);
   EXPECT_EQ(video.out, std::string(JoystickLine) +
@@ -193,34 +203,30 @@ TEST_F(AppStartup, FailingLibraryCallsStopWithTheirCode) {
                            "Error during initialization: Error 2\ntried:\n");
 
   FailTtfInit = true;
-  ChildRun ttf = RunProgram(dir);
+  ChildRun ttf = RunProgram(folder);
   FailTtfInit = false;
   EXPECT_EQ(ttf.status, 1);
   EXPECT_EQ(ttf.out, std::string(JoystickLine) +
                          "\nError initializing SDL_ttf: no fonts for this test\n"
                          "Error during initialization: Error 6\n"
                          "tried: body.png battery.png frame.png TTF_Init\n");
-  RemoveTree(dir);
 }
 
 TEST_F(AppStartup, UnknownVideoDriverIsCodeOne) {
-  std::string dir = MakeDir();
-  ChildRun run = Capture([&] {
+  RunFolder folder;
+  ChildRun run = RunIn(folder, [] {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    if (chdir(dir.c_str()) != 0) return 99;
     char name[] = "battmon";
     char *argv[] = {name, nullptr};
     return RunMonitor(1, argv);
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Unable to init SDL: No available video device\nError during initialization: Error 1\n");
-  RemoveTree(dir);
 }
 
 TEST_F(AppStartup, NoJoystickStillStartsAndFillsTheState) {
-  std::string dir = MakeDir();
-  ChildRun run = Capture([&] {
-    if (chdir(dir.c_str()) != 0) return 99;
+  RunFolder folder;
+  ChildRun run = RunIn(folder, [] {
     char name[] = "battmon";
     char arg[] = "-debug";
     char *argv[] = {name, arg, nullptr};
@@ -240,13 +246,11 @@ TEST_F(AppStartup, NoJoystickStillStartsAndFillsTheState) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.front(), JoystickLine);
   EXPECT_EQ(lines.back(), "init 0 filled 1 cursor 0 joystick 0") << "joystick 0, the console's only input";
-  RemoveTree(dir);
 }
 
 TEST_F(AppStartup, LoadImageKeepsOnlyTheConvertedPicture) {
-  std::string dir = MakeDir();
-  ChildRun run = Capture([&] {
-    if (chdir(dir.c_str()) != 0) return 99;
+  RunFolder folder;
+  ChildRun run = RunIn(folder, [] {
     if (SDL_Init(SDL_INIT_VIDEO) < 0 || !SDL_SetVideoMode(320, 240, 16, 0)) return 98;
     Loaded.clear();
     Freed.clear();
@@ -263,11 +267,10 @@ TEST_F(AppStartup, LoadImageKeepsOnlyTheConvertedPicture) {
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "loaded freed 1 converted 1 missing 1\n");
-  RemoveTree(dir);
 }
 
 TEST_F(AppStartup, SDLQuitRunsAtExitOnceSDLIsUp) {
-  std::string dir = MakeDir("body.png");
+  RunFolder folder("body.png");
   struct Case {
     const char *driver;
     std::string out;
@@ -279,9 +282,8 @@ TEST_F(AppStartup, SDLQuitRunsAtExitOnceSDLIsUp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.driver);
-    ChildRun run = Capture([&] {
+    ChildRun run = RunIn(folder, [&] {
       setenv("SDL_VIDEODRIVER", c.driver, 1);
-      if (chdir(dir.c_str()) != 0) return 99;
       ReportQuit = true;
       char name[] = "battmon";
       char *argv[] = {name, nullptr};
@@ -290,14 +292,12 @@ TEST_F(AppStartup, SDLQuitRunsAtExitOnceSDLIsUp) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.out);
   }
-  RemoveTree(dir);
 }
 
 // Shutdown frees the three pictures in slot order and closes the font, each once; the screen is SDL's.
 TEST_F(AppStartup, ShutdownReleasesThePicturesAndTheFont) {
-  std::string dir = MakeDir();
-  ChildRun run = Capture([&] {
-    if (chdir(dir.c_str()) != 0) return 99;
+  RunFolder folder;
+  ChildRun run = RunIn(folder, [] {
     char name[] = "battmon";
     char *argv[] = {name, nullptr};
     int argc = 1;
@@ -315,7 +315,6 @@ TEST_F(AppStartup, ShutdownReleasesThePicturesAndTheFont) {
   });
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("\nExited cleanly\npictures freed 1 font closed 1\n"), std::string::npos) << run.out;
-  RemoveTree(dir);
 }
 
 }  // namespace

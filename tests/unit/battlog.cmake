@@ -41,8 +41,9 @@ battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_
 battmon_test(battlog_estimate_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_estimate_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/battlog_learnfiles_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_learn_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
     ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
   LIBS battlog_estimate)
 target_include_directories(battlog_estimate_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+

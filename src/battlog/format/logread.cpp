@@ -181,7 +181,7 @@ void ReadBody(Reading &r, const Line &line, unsigned long number) {
   std::string versionText;
   bool joined;
   if (FindTitle(line, version, versionText, joined)) {
-    if (joined) Skip(r.Run, number, FaultJoined);
+    if (joined && r.Run.Version != LogVersionUnknown) Skip(r.Run, number, FaultJoined);
     BeginRun(r, number, version, versionText);
     ++r.Run.Lines;
     return;

@@ -14,7 +14,7 @@ int64_t TicksMs() {
   static int64_t total = 0;
   static long hz = 0;
   struct tms unused;
-  uint32_t now = (uint32_t)times(&unused);
+  uint32_t now = static_cast<uint32_t>(times(&unused));
   if (!started) {
     hz = sysconf(_SC_CLK_TCK);
     if (hz <= 0) hz = 100;
@@ -28,7 +28,7 @@ int64_t TicksMs() {
 }  // namespace
 
 void AccumulateTicks(uint32_t now, uint32_t &last, int64_t &total) {
-  total += (uint32_t)(now - last);
+  total += static_cast<uint32_t>(now - last);
   last = now;
 }
 
@@ -38,7 +38,8 @@ int64_t MonotonicMs() {
   static bool noMonotonic = false;
   if (!noMonotonic) {
     struct timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0)
+      return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     noMonotonic = true;
   }
   return TicksMs();

@@ -65,7 +65,7 @@ int AppendLine(int fd, const char *text, size_t length) {
   while (done < length) {
     ssize_t n = write(fd, text + done, length - done);
     if (n > 0) {
-      done += (size_t)n;
+      done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {

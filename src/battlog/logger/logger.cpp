@@ -62,25 +62,6 @@ int WriteFailed(const char *name, int error) {
   return ExitFailed;
 }
 
-// The complete runs to learn from, newest first, as the command line asks; a file named that
-// cannot be learned from is said on standard error, and the run goes on without it.
-void ChooseLearned(const CommandLine &line, uint8_t mode, const char *logName,
-                   std::vector<LearnedRun> &runs) {
-  runs.clear();
-  if (line.Learn == LearnNone) return;
-  if (line.Learn == LearnNearby) {
-    LearnFromFolder(FolderOf(logName), mode, line.Logger.EmptyReading, logName, AnyStart, runs);
-    return;
-  }
-  for (size_t i = 0; i < line.LearnFiles.size(); ++i) {
-    std::vector<LearnCandidate> found;
-    std::string why;
-    if (!LearnFromLog(line.LearnFiles[i], mode, line.Logger.EmptyReading, found, why))
-      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
-    for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
-  }
-}
-
 }  // namespace
 
 int RunLogger(const CommandLine &line) {
@@ -120,7 +101,7 @@ int RunLogger(const CommandLine &line) {
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
 
   std::vector<LearnedRun> learned;
-  ChooseLearned(line, mode, name, learned);
+  LearnAsAsked(line, mode, options.EmptyReading, name, AnyStart, learned);
   LogSession session;
   if (!StartLogSession(session, fd, mode, options, learned)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);

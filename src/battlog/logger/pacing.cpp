@@ -18,8 +18,8 @@ bool SleepUntil(int64_t deadline) {
     int64_t left = deadline - MonotonicMs();
     if (left <= 0) return true;
     struct timeval timeout;
-    timeout.tv_sec = (long)(left / 1000);
-    timeout.tv_usec = (long)(left % 1000) * 1000;
+    timeout.tv_sec = static_cast<long>(left / 1000);
+    timeout.tv_usec = static_cast<long>(left % 1000) * 1000;
     fd_set readable;
     FD_ZERO(&readable);
     if (wake >= 0) FD_SET(wake, &readable);

@@ -30,25 +30,6 @@ struct Replay {
   unsigned long Unknown;   // runs of a version this battlog does not read
 };
 
-// The runs to learn from, as the logger would have had them: by default the complete runs of the
-// log's folder that began before this run, the earlier runs of this file among them.
-void ChooseLearned(const Replay &r, int64_t started, std::vector<LearnedRun> &runs) {
-  const CommandLine &line = *r.Line;
-  runs.clear();
-  if (line.Learn == LearnNone) return;
-  if (line.Learn == LearnNearby) {
-    LearnFromFolder(FolderOf(r.Path), r.Settings.Mode, r.Settings.EmptyReading, "", started, runs);
-    return;
-  }
-  for (size_t i = 0; i < line.LearnFiles.size(); ++i) {
-    std::vector<LearnCandidate> found;
-    std::string why;
-    if (!LearnFromLog(line.LearnFiles[i], r.Settings.Mode, r.Settings.EmptyReading, found, why))
-      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
-    for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
-  }
-}
-
 // The header comes with the first reading, as the logger writes it.
 bool Start(Replay &r, const LoggedRun &run, const LogRow &first) {
   if (run.HaveSettings) {
@@ -65,7 +46,9 @@ bool Start(Replay &r, const LoggedRun &run, const LogRow &first) {
   }
   r.Decimals = SecondsDecimals(r.Settings.IntervalMs);
   std::vector<LearnedRun> learned;
-  ChooseLearned(r, static_cast<int64_t>(r.Settings.Started), learned);
+  // As the logger would have had them: by default the runs beside the log that began before this one.
+  LearnAsAsked(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, r.Path,
+               static_cast<int64_t>(r.Settings.Started), learned);
   if (!StartEstimate(r.TimeLeft, r.Settings.Mode, r.Settings.WindowMs, r.Settings.IntervalMs,
                      r.Settings.EmptyReading, learned))
     return false;

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "battlog/estimate/learn.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
 
@@ -53,6 +54,22 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
   EstimateBasis basis = AddReading(estimate, ms, reading, minutes);
   return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, minutes >= 0, minutes,
                            basis);
+}
+
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
+                  int64_t before, std::vector<LearnedRun> &runs) {
+  runs.clear();
+  // Once a start is given, it alone keeps the log's own run (and those after it) out, so that the
+  // earlier runs of a file of several still count.
+  if (line.Learn == LearnNearby)
+    LearnFromFolder(FolderOf(log), mode, emptyReading, before == AnyStart ? log : "", before, runs);
+  for (size_t i = 0; line.Learn == LearnNamed && i < line.LearnFiles.size(); ++i) {
+    std::vector<LearnCandidate> found;
+    std::string why;
+    if (!LearnFromLog(line.LearnFiles[i], mode, emptyReading, found, why))
+      fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
+    for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
+  }
 }
 
 bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOptions &options,
