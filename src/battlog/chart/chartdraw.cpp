@@ -73,11 +73,12 @@ void HourLabel(double hours, double step, char *out, size_t size) {
   }
 }
 
-// A time left up the panel: h:mm, or h:mm:ss for steps under a minute.
+// A time left up the panel: h:mm, or seconds for steps under a minute (at most 150 s, and
+// h:mm:ss would not fit left of the axis).
 void LeftLabel(double hours, double step, char *out, size_t size) {
   long seconds = static_cast<long>(floor(hours * 3600 + 0.5));
   if (step < 1.0 / 60 - 1e-12)
-    snprintf(out, size, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    snprintf(out, size, "%ld s", seconds);
   else
     snprintf(out, size, "%ld:%02ld", seconds / 3600, seconds / 60 % 60);
 }
