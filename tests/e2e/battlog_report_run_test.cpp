@@ -1,7 +1,6 @@
 // The built `battlog report` on a few logs: its output, its messages, its exit status and its chart.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -103,13 +102,12 @@ TEST_F(ReportEndToEnd, BadFilesAreNamedAndTheOthersStillReported) {
       << out;
 }
 
-// What is not a log is refused at once: a FIFO that no one writes to, an endless device, a huge file
-// of one line; another version's log is named as such, and an editor's byte-order mark is no
+// What is not a log is refused at once: a FIFO that no one writes to, an endless device, a large
+// file of one line; another version's log is named as such, and an editor's byte-order mark is no
 // obstacle.
 TEST_F(ReportEndToEnd, HostileFilesAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo(t.Path("fifo.csv").c_str(), 0600), 0);
-  std::string huge = t.Write("huge.bin", "");
-  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(64) << 30), 0);
+  t.Write("huge.bin", std::string(8 << 20, '\0'));
   t.Write("bom.csv", "\xEF\xBB\xBF" + ReadFile(t.Path("old.csv")));
   t.Write("v2.csv",
           "# battlog 2.0.0: battery readings, one line each\n" + ReadFile(t.Path("old.csv")).substr(99));

@@ -367,16 +367,21 @@ TEST(LogReadTest, ALaterRunOfAnUnknownVersionIsNotRead) {
   EXPECT_EQ(r.rows.size(), 6u);
 }
 
+// Bytes this process has read so far, or -1 where the kernel does not count them.
+long long BytesRead() {
+  std::string io = ReadFile("/proc/self/io");
+  size_t at = io.find("rchar: ");
+  return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
 // What is not a log is refused at once, without reading on: devices and pipes are never read, and
 // a first line that cannot be a title is given up after a few hundred bytes. Each is read in a
-// child that an alarm ends, so that a hang fails the test instead of stopping it.
+// child that an alarm ends, so that a hang fails the test instead of stopping it, and that counts
+// the bytes it read.
 TEST(LogReadTest, FilesThatAreNotLogsAreRefusedAtOnce) {
   TempFolder t;
   ASSERT_EQ(mkfifo(t.Path("fifo.csv").c_str(), 0600), 0);  // no writer: an open would wait for one
   mkdir(t.Path("folder.csv").c_str(), 0755);
-  std::string sparse = t.Path("huge.csv");  // 64 GB of zero bytes without an end of line
-  WriteFile(sparse, "");
-  ASSERT_EQ(truncate(sparse.c_str(), static_cast<off_t>(64) << 30), 0);
   struct Case {
     const char *name;
     std::string path;
@@ -386,7 +391,7 @@ TEST(LogReadTest, FilesThatAreNotLogsAreRefusedAtOnce) {
       {"a FIFO without a writer", t.Path("fifo.csv"), LogNotRegular, "a FIFO"},
       {"an endless device", "/dev/zero", LogNotRegular, "a character device"},
       {"a folder", t.Path("folder.csv"), LogNotRegular, "a folder"},
-      {"a huge file without an end of line", sparse, LogNotALog, ""},
+      {"a large file of one line", t.Write("huge.csv", std::string(8 << 20, 'x')), LogNotALog, ""},
       {"another version's title",
        t.Write("v2.csv", "# battlog 2.0.0: readings\n" + ReadingLine(0, "F100", 700)), LogUnknownVersion,
        "2.0.0"},
@@ -402,13 +407,16 @@ TEST(LogReadTest, FilesThatAreNotLogsAreRefusedAtOnce) {
     int status = RunInChild(
         [&] {
           alarm(10);
+          long long before = BytesRead();
           ReadBack r = Read(c.path);
-          std::printf("%d %s|%lu", r.file.Problem, r.file.Error.c_str(), r.file.Runs);
+          long long read = before < 0 ? 0 : BytesRead() - before;
+          std::printf("%d %s|%lu|%s", r.file.Problem, r.file.Error.c_str(), r.file.Runs,
+                      read < (1 << 20) ? "little read" : "read on");
           return 0;
         },
         &out);
     EXPECT_EQ(status, 0) << "ended by signal " << status - 128;
-    EXPECT_EQ(out, std::to_string(c.problem) + " " + c.error + "|0");
+    EXPECT_EQ(out, std::to_string(c.problem) + " " + c.error + "|0|little read");
   }
 }
 
