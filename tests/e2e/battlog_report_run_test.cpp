@@ -175,6 +175,23 @@ TEST_F(ReportEndToEnd, TwoRunsInOneFileAreReportedApart) {
        })
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
   EXPECT_EQ(PngHeight(ReadFile(t.Path("joined.png"))), 550u + 2 * 26 + 10) << "two lines in the legend";
+
+  // A run of a version this battlog does not read is named where its block would be; the runs
+  // around it are reported.
+  t.Write("future.csv", ReadFile(t.Path("old.csv")) + "# battlog 2.0.0: battery readings\nwhatever\n" +
+                            ReadFile(t.Path("f200.csv")));
+  r = Report(t.dir, {"future.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.err,
+      "battlog: future.csv, run 2 from line 155: a run of unknown version 2.0.0; this battlog reads 1.0.0 "
+      "and 1.1.0\n");
+  EXPECT_NE(
+      r.out.find("  skipped   nothing\n\nfuture.csv, run 2 from line 155\n  not reported: a run of unknown "
+                 "version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n\nfuture.csv, run 3 from line 157\n"
+                 "  mode      F200"),
+      std::string::npos)
+      << r.out;
 }
 
 // Replay goes through a file of several runs run by run, each with its own header and stop line;
