@@ -1,5 +1,6 @@
 // The built `battlog report` on a few logs: its output, its messages, its exit status and its chart.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,11 +15,12 @@ struct Result {
   std::string out, err;
 };
 
-// Runs `battlog report args...` in dir, standard output and standard error apart; with outputFile,
-// standard output goes to that file instead.
-Result Report(const std::string &dir, const std::vector<std::string> &args,
-              const std::string &outputFile = "") {
-  std::vector<std::string> argv = {"report"};
+// Runs `battlog COMMAND args...` in dir, standard output and standard error apart; with
+// outputFile, standard output goes to that file instead. A run that hangs is killed after 20 s
+// (status -1).
+Result Battlog(const std::string &command, const std::string &dir, const std::vector<std::string> &args,
+               const std::string &outputFile = "") {
+  std::vector<std::string> argv = {command};
   argv.insert(argv.end(), args.begin(), args.end());
   ProgramRun run;
   Result r;
@@ -26,6 +28,19 @@ Result Report(const std::string &dir, const std::vector<std::string> &args,
   r.out = run.log;
   r.err = run.errors;
   return r;
+}
+
+Result Report(const std::string &dir, const std::vector<std::string> &args,
+              const std::string &redirect = "") {
+  return Battlog("report", dir, args, redirect);
+}
+
+// The height of a PNG file's picture, from its header.
+unsigned PngHeight(const std::string &png) {
+  if (png.size() < 24) return 0;
+  unsigned h = 0;
+  for (int i = 20; i < 24; ++i) h = h << 8 | static_cast<unsigned char>(png[i]);
+  return h;
 }
 
 class ReportEndToEnd : public testing::Test {
@@ -48,6 +63,7 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
            "fresh.csv\n  mode      F100, one reading every 60 s\n  started   2026-12-15T10:00:00Z\n"
            "  duration  4:59 to the last complete line\n  readings  300, 1 failed\n",
            "  ended     no stop line: the power went or it was killed after 4:59\n"
+           "  audit     no time left shown before the last line at 4:59\n"
            "  skipped   1 line: line 304, cut off at the end of the file (as when the power "
            "goes)\n\nold.csv\n",
            "  ended     stopped after 2:30\n  skipped   nothing\n\nf200.csv\n  mode      F200,",
@@ -58,26 +74,148 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
   std::string png = ReadFile(t.Path("runs.png"));
   ASSERT_GT(png.size(), 1000u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(PngHeight(png), 550u + 3 * 26 + 10) << "no run showed a time left: no second panel";
 }
 
+// A file that cannot be reported is named on standard error and, with its reason, where its block
+// would be: with the output in a file, nothing is above. The others are still reported.
 TEST_F(ReportEndToEnd, BadFilesAreNamedAndTheOthersStillReported) {
   t.Write("empty.csv", "");
   t.Write("junk.csv", std::string("\x7f"
                                   "ELF\x02\x01\x01\0\0\0junk\n",
                                   15));
-  Result r = Report(t.dir, {"missing.csv", "empty.csv", "old.csv", "junk.csv", "--chart", "runs.png"});
+  Result r = Report(t.dir, {"missing.csv", "empty.csv", "old.csv", "junk.csv", "--chart", "runs.png"},
+                    t.Path("out.txt"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "battlog: missing.csv: cannot open: No such file or directory\n"
             "battlog: empty.csv: empty: no header and no readings\n"
             "battlog: junk.csv: not a battlog log: its first line is not \"# battlog ...\"\n");
-  EXPECT_NE(r.out.find("missing.csv\n  not reported (see the message above)\n\nempty.csv\n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("old.csv\n  mode      F100"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("chart: runs.png\n"), std::string::npos) << r.out;
+  std::string out = ReadFile(t.Path("out.txt"));
+  EXPECT_EQ(out.substr(0, out.find("old.csv\n  mode")),
+            "missing.csv\n  not reported: cannot open: No such file or directory\n\n"
+            "empty.csv\n  not reported: empty: no header and no readings\n\n");
+  EXPECT_NE(
+      out.find("\njunk.csv\n  not reported: not a battlog log: its first line is not \"# battlog ...\"\n\n"
+               "chart: runs.png\n"),
+      std::string::npos)
+      << out;
 }
 
+// What is not a log is refused at once: a FIFO that no one writes to, an endless device, a large
+// file of one line; another version's log is named as such, and an editor's byte-order mark is no
+// obstacle.
+TEST_F(ReportEndToEnd, HostileFilesAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(t.Path("fifo.csv").c_str(), 0600), 0);
+  t.Write("huge.bin", std::string(8 << 20, '\0'));
+  t.Write("bom.csv", "\xEF\xBB\xBF" + ReadFile(t.Path("old.csv")));
+  t.Write("v2.csv",
+          "# battlog 2.0.0: battery readings, one line each\n" + ReadFile(t.Path("old.csv")).substr(99));
+  Result r = Report(t.dir, {"fifo.csv", "/dev/zero", "huge.bin", "v2.csv", "bom.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "battlog: fifo.csv: not a regular file: a FIFO\n"
+            "battlog: /dev/zero: not a regular file: a character device\n"
+            "battlog: huge.bin: not a battlog log: its first line is not \"# battlog ...\"\n"
+            "battlog: v2.csv: a log of unknown version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n");
+  EXPECT_EQ(r.out.substr(0, r.out.find("bom.csv\n")),
+            "fifo.csv\n  not reported: not a regular file: a FIFO\n\n"
+            "/dev/zero\n  not reported: not a regular file: a character device\n\n"
+            "huge.bin\n  not reported: not a battlog log: its first line is not \"# battlog ...\"\n\n"
+            "v2.csv\n  not reported: a log of unknown version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n\n");
+  EXPECT_NE(r.out.find("bom.csv\n  mode      F100, one reading every 60 s\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  ended     stopped after 2:30\n  skipped   nothing\n"), std::string::npos) << r.out;
+}
+
+// Logs of both versions, each with the time left it showed, reported in one call: the 1.1.0 log
+// says on what basis, the 1.0.0 log that it has none, and the chart gains its second panel.
+TEST_F(ReportEndToEnd, OldAndNewLogsSideBySide) {
+  std::string old = LogHeader(), now = LogHeader110("F100", "60", 608, "a.csv (3:10)");
+  for (int m = 0; m < 200; ++m) {
+    std::string left = m >= 192 ? "0.0" : std::to_string(192 - m) + ".0";
+    old += ReadingLine(m * 60, "F100", 800 - m, left);
+    now += ReadingLine110(m * 60, "F100", 800 - m, m >= 192 ? "0.0" : std::to_string(2 * (192 - m)) + ".0",
+                          m >= 192 ? "" : "profile");
+  }
+  t.Write("v100.csv", old);
+  t.Write("v110.csv", now + "# stopped after 12000.0 s\n");
+  Result r = Report(t.dir, {"v100.csv", "v110.csv", "--chart", "both.png"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char *expected : {
+           "v100.csv\n  mode      F100, one reading every 60 s\n",
+           "  audit     time left against the empty point, reached at 3:12\n"
+           "            median error 0 % over 192 lines, 100 % of them within 25 %\n"
+           "            first shown at 0:00 (0 % of the way), 1.0.0 log, no basis\n  skipped   "
+           "nothing\n\nv110.csv\n",
+           "  ended     stopped after 3:20\n"
+           "  audit     time left against the empty point, reached at 3:12\n"
+           "            median error +100 % over 192 lines, 0 % of them within 25 %\n"
+           "            first shown at 0:00 (0 % of the way), basis profile, learned from a.csv (3:10)\n",
+       })
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
+  EXPECT_EQ(PngHeight(ReadFile(t.Path("both.png"))), 920u + 2 * 26 + 10) << "the second panel is drawn";
+}
+
+// A run the power cut and the next one, joined into one file as cat joins them: two runs, each
+// with its own block, its place in the file and its own line on the chart.
+TEST_F(ReportEndToEnd, TwoRunsInOneFileAreReportedApart) {
+  std::string cut = ReadFile(t.Path("fresh.csv"));  // 304 lines, the last one cut
+  t.Write("joined.csv", cut + ReadFile(t.Path("old.csv")));
+  Result r = Report(t.dir, {"joined.csv", "--chart", "joined.png"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char *expected : {
+           "joined.csv, run 1 from line 1\n  mode      F100, one reading every 60 s\n",
+           "  readings  300, 1 failed\n",
+           "  skipped   1 line: line 304, cut off, the next run joined to it (as when a log cut by the power "
+           "is "
+           "joined with another)\n\njoined.csv, run 2 from line 304\n  mode      F100, one reading every 60 "
+           "s\n",
+           "  duration  2:29 to the last complete line\n  readings  150, 0 failed\n",
+           "  ended     stopped after 2:30\n  skipped   nothing\n\nchart: joined.png\n",
+       })
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
+  EXPECT_EQ(PngHeight(ReadFile(t.Path("joined.png"))), 550u + 2 * 26 + 10) << "two lines in the legend";
+
+  // A run of a version this battlog does not read is named where its block would be; the runs
+  // around it are reported.
+  t.Write("future.csv", ReadFile(t.Path("old.csv")) + "# battlog 2.0.0: battery readings\nwhatever\n" +
+                            ReadFile(t.Path("f200.csv")));
+  r = Report(t.dir, {"future.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.err,
+      "battlog: future.csv, run 2 from line 155: a run of unknown version 2.0.0; this battlog reads 1.0.0 "
+      "and 1.1.0\n");
+  EXPECT_NE(
+      r.out.find("  skipped   nothing\n\nfuture.csv, run 2 from line 155\n  not reported: a run of unknown "
+                 "version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n\nfuture.csv, run 3 from line 157\n"
+                 "  mode      F200"),
+      std::string::npos)
+      << r.out;
+}
+
+// Replay goes through a file of several runs run by run, each with its own header and stop line;
+// learning from such a file takes each of its complete runs.
+TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
+  std::string complete = LogHeader110();
+  for (int m = 0; m < 200; ++m) complete += ReadingLine110(m * 60, "F100", 800 - m);
+  t.Write("joined.csv", ReadFile(t.Path("old.csv")) + complete);
+  Result r = Battlog("replay", t.dir, {"joined.csv", "--no-learn"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4 + 150 + 1 + 4 + 200u);
+  EXPECT_EQ(lines[0].substr(0, 17), "# battlog 1.1.0: ");
+  EXPECT_EQ(lines[154], "# stopped after 9004.5 s");
+  EXPECT_EQ(lines[155].substr(0, 17), "# battlog 1.1.0: ");
+  EXPECT_EQ(lines[157], "# learned from no earlier run");
+
+  Result learned = Battlog("replay", t.dir, {"old.csv", "--learn", "joined.csv", "fresh.csv"});
+  EXPECT_EQ(learned.status, 0) << learned.err;
+  lines = Lines(learned.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "# learned from joined.csv run 2 (3:12)");
+  EXPECT_EQ(learned.err, "battlog: not learning from fresh.csv: the run never reached the empty point\n");
+}
 TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
   std::string log = ReadFile(t.Path("old.csv"));
   const std::string usage = "usage: battlog report FILE... [--chart FILE.png]\n";

@@ -1,7 +1,8 @@
 // libFuzzer target for battlog's log reader. Each input is a whole log file, read back through
 // ReadLog, and each of its lines is given to the line parsers of both versions. The logs it reads
-// are cut by power failures and may be garbled: whatever the bytes, nothing may crash, every line
-// must be accounted for, and every row it hands on must be one the logger could have written.
+// are cut by power failures, may be garbled and may hold several runs: whatever the bytes, nothing
+// may crash, every line must be accounted for in one run, and every row it hands on must be one the
+// logger could have written.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -117,62 +118,98 @@ void CheckLine(const std::string &text) {
   }
 }
 
-struct Rows {
+// What the reader handed on: each row with the run it came in, and each run as it ended.
+struct Got {
   std::vector<LogRow> rows;
-  LogVersion version;
+  std::vector<unsigned long> rowRuns;
+  std::vector<LoggedRun> runs;
 };
 
-void Collect(const LogRow &row, void *context) { static_cast<Rows *>(context)->rows.push_back(row); }
+void CollectRow(const LoggedRun &run, const LogRow &row, void *context) {
+  Got &got = *static_cast<Got *>(context);
+  Check(run.Index == got.runs.size() + 1, "a row comes with the run being read");
+  Check(run.Mode == LogModeNames[row.Mode], "every row in its run's mode");
+  CheckRow(row, run.Version);
+  got.rows.push_back(row);
+  got.rowRuns.push_back(run.Index);
+}
 
-void CheckLog(const uint8_t *data, size_t size) {
-  WriteLog(data, size);
-  LoggedRun run;
-  Rows got;
-  ReadLog(LogPath.c_str(), run, Collect, &got);
-  Check(run.Problem == LogReadable || run.Problem == LogEmpty || run.Problem == LogNotALog,
-        "a file that is there is read");
-  Check((run.Problem == LogEmpty) == (size == 0), "empty exactly when the file is");
+void CollectRun(const LoggedRun &run, void *context) { static_cast<Got *>(context)->runs.push_back(run); }
 
-  unsigned long lines = 0;
-  for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-  bool cut = size > 0 && data[size - 1] != '\n';
-  lines += cut;
-  if (run.Problem == LogEmpty) {
-    Check(run.Lines == 0 && run.Rows == 0 && run.Skipped == 0 && got.rows.empty(),
-          "nothing in an empty file");
+// One run's accounting: its lines are rows, skipped or header lines, its skips are its own lines
+// (a line the power cut before the next run's title joined to it is the next run's first).
+void CheckRun(const LoggedRun &run, unsigned long fileLines, bool cut) {
+  Check(run.Version == LogVersion100 || run.Version == LogVersion110 ||
+            (run.Version == LogVersionUnknown && run.Index > 1 && !run.VersionText.empty()),
+        "a run has a version; another version's only after the first run");
+  if (run.Version == LogVersionUnknown) {
+    Check(run.Rows == 0 && run.Skipped == 0, "no line of another version is read");
     return;
   }
-  if (run.Problem == LogNotALog) {
-    Check(run.Lines == 1 && run.Rows == 0 && got.rows.empty(),
-          "nothing read past a first line that is no title");
-    return;
-  }
-  Check(run.Lines == lines, "every line counted");
-  Check(run.Rows == got.rows.size(), "every row counted is handed on");
   // Beside rows and skipped lines, only the title, settings, learned, columns and stop lines.
   Check(run.Rows + run.Skipped <= run.Lines && run.Lines - run.Rows - run.Skipped <= 5,
         "every line is a row, skipped or a header line");
   Check(run.Skips.size() == (run.Skipped < LogSkipsKept ? run.Skipped : LogSkipsKept),
         "the first skips kept");
+  unsigned long end = run.FirstLine + run.Lines;  // the next run's first line
   for (size_t i = 0; i < run.Skips.size(); ++i) {
-    Check(run.Skips[i].Line >= 1 && run.Skips[i].Line <= run.Lines, "a skipped line within the file");
-    Check(i == 0 || run.Skips[i].Line > run.Skips[i - 1].Line, "skipped lines in order, each once");
-    Check(run.Skips[i].Fault >= 0 && run.Skips[i].Fault < FaultCount, "a known fault");
-    Check((run.Skips[i].Fault == FaultCut) == (cut && run.Skips[i].Line == lines),
-          "only the last line is cut");
+    const LogSkip &skip = run.Skips[i];
+    Check(skip.Line >= run.FirstLine && (skip.Line < end || (skip.Line == end && skip.Fault == FaultJoined)),
+          "a skipped line within its run");
+    Check(i == 0 || skip.Line > run.Skips[i - 1].Line, "skipped lines in order, each once");
+    Check(skip.Fault >= 0 && skip.Fault < FaultCount, "a known fault");
+    Check((skip.Fault == FaultCut) == (cut && skip.Line == fileLines), "only the last line is cut");
+    Check(skip.Fault != FaultJoined || skip.Line == end, "a joined line is where the next run begins");
   }
-  if (cut && run.Skipped <= LogSkipsKept && lines > 0)
-    Check(!run.Skips.empty() && run.Skips.back().Line == lines, "a cut last line is skipped");
-  Check(run.Version == LogVersion100 || run.Version == LogVersion110, "a readable log has a version");
-  Check(run.Rows == 0 || !run.Mode.empty(), "a log with rows has a mode");
-  int64_t last = 0;
-  for (const LogRow &row : got.rows) {
-    CheckRow(row, run.Version);
-    Check(row.Ms >= last, "seconds never go back");
-    Check(run.Mode == LogModeNames[row.Mode], "every row in the run's mode");
-    last = row.Ms;
-  }
+  Check(run.Rows == 0 || !run.Mode.empty(), "a run with rows has a mode");
   Check(!run.Stopped || run.StopMs >= 0, "a stop after no negative time");
+}
+
+void CheckLog(const uint8_t *data, size_t size) {
+  WriteLog(data, size);
+  LogFile file;
+  Got got;
+  LogReader reader = {CollectRow, CollectRun, &got};
+  ReadLog(LogPath.c_str(), file, reader);
+  Check(file.Problem == LogReadable || file.Problem == LogEmpty || file.Problem == LogNotALog ||
+            file.Problem == LogUnknownVersion,
+        "a file that is there is read");
+  Check((file.Problem == LogEmpty) == (size == 0), "empty exactly when the file is");
+
+  unsigned long lines = 0;
+  for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+  bool cut = size > 0 && data[size - 1] != '\n';
+  lines += cut;
+  if (file.Problem == LogEmpty) {
+    Check(file.Lines == 0 && file.Runs == 0 && got.runs.empty() && got.rows.empty(),
+          "nothing in an empty file");
+    return;
+  }
+  if (file.Problem != LogReadable) {
+    Check(file.Lines == 1 && file.Runs == 0 && got.runs.empty() && got.rows.empty(),
+          "nothing read past a first line that is no title");
+    return;
+  }
+  Check(file.Lines == lines, "every line counted");
+  Check(file.Runs == got.runs.size() && file.Runs >= 1, "every run handed on");
+  unsigned long runLines = 0, rows = 0;
+  for (size_t k = 0; k < got.runs.size(); ++k) {
+    const LoggedRun &run = got.runs[k];
+    Check(run.Index == k + 1 && run.FirstLine == runLines + 1, "runs follow one another from line 1");
+    CheckRun(run, lines, cut);
+    runLines += run.Lines;
+    rows += run.Rows;
+  }
+  Check(runLines == file.Lines, "every line in one run");
+  Check(rows == got.rows.size(), "every row counted is handed on");
+  for (size_t i = 1; i < got.rows.size(); ++i)
+    Check(got.rowRuns[i] != got.rowRuns[i - 1] || got.rows[i].Ms >= got.rows[i - 1].Ms,
+          "seconds never go back within a run");
+  if (cut) {
+    const LoggedRun &last = got.runs.back();
+    if (last.Version != LogVersionUnknown && last.Skipped <= LogSkipsKept)
+      Check(!last.Skips.empty() && last.Skips.back().Line == lines, "a cut last line is skipped");
+  }
 }
 
 }  // namespace

@@ -36,11 +36,13 @@ battmon_test(battlog_memory_test
 battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_test.cpp
   LIBS battlog_logger battery_core WRAP clock_gettime)
 
-# The time left on generated discharges (the benchmark's traces), learned and from the fall alone.
+# The time left on generated discharges (the benchmark's traces), learned and from the fall alone;
+# learning from the runs of log files.
 battmon_test(battlog_estimate_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_estimate_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_learn_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
     ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
   LIBS battlog_estimate)
 target_include_directories(battlog_estimate_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)

@@ -155,10 +155,10 @@ std::vector<ChartSeries> ThreeRuns() {
   made[2].readings[100].reading = made[2].readings[101].reading = 0;
   std::vector<ChartSeries> runs(3);
   for (int i = 0; i < 3; ++i) {
-    StartSeries(&runs[i], made[i].name);
-    runs[i].note = made[i].note;
+    StartSeries(runs[i], made[i].name);
+    runs[i].Note = made[i].note;
     for (const Reading &r : made[i].readings)
-      AddToSeries(&runs[i], uint32_t(r.seconds * 10 + 0.5), uint16_t(r.reading));
+      AddToSeries(runs[i], int64_t(r.seconds * 1000 + 0.5), uint16_t(r.reading));
   }
   return runs;
 }
@@ -170,7 +170,7 @@ TEST(ChartTest, PixelsAreThoseOfTheReferenceButUnderTheBandNames) {
   ASSERT_TRUE(was.ok);
   std::vector<ChartSeries> runs = ThreeRuns();
   Raster r;
-  DrawChart(runs, &r);
+  DrawChart(runs, r);
   Decoded now = WrittenAndDecoded(r);
   ASSERT_TRUE(now.ok);
   ASSERT_EQ(now.w, was.w);
@@ -198,7 +198,7 @@ TEST(ChartTest, PixelsAreThoseOfTheReferenceButUnderTheBandNames) {
 TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
   std::vector<ChartSeries> runs = ThreeRuns();
   Raster r;
-  DrawChart(runs, &r);
+  DrawChart(runs, r);
   Decoded d = WrittenAndDecoded(r);
   ASSERT_TRUE(d.ok);
   ChartLayout l = LayoutChart(runs);
@@ -235,29 +235,29 @@ struct TwoRuns {
   std::vector<ChartSeries> runs;
   TwoRuns() {
     runs.resize(2);
-    StartSeries(&runs[0], "fresh.csv");
+    StartSeries(runs[0], "fresh.csv");
     for (int m = 0; m <= 360; ++m)  // 30 an hour; no reading at 2:50 and 2:51
-      AddToSeries(&runs[0], m * 600, m == 170 || m == 171 ? 0 : uint16_t(880 - m / 2));
-    StartSeries(&runs[1], "f200.csv");
-    for (int m = 0; m <= 120; ++m) AddToSeries(&runs[1], m * 600, m < 60 ? 833 : 721);
+      AddToSeries(runs[0], m * 60000, m == 170 || m == 171 ? 0 : uint16_t(880 - m / 2));
+    StartSeries(runs[1], "f200.csv");
+    for (int m = 0; m <= 120; ++m) AddToSeries(runs[1], m * 60000, m < 60 ? 833 : 721);
   }
 };
 
 TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
   TwoRuns two;
   Raster r;
-  DrawChart(two.runs, &r);
+  DrawChart(two.runs, r);
   Decoded d = WrittenAndDecoded(r);
   ASSERT_TRUE(d.ok);
   ChartLayout l = LayoutChart(two.runs);
   EXPECT_EQ(d.w, 960);
-  EXPECT_EQ(d.h, l.legendTop + 2 * ChartLegendRowHeight + 10);
-  EXPECT_EQ(l.hoursMax, 6);
-  EXPECT_LE(l.readingLow, 560);  // all four bands show
-  EXPECT_GE(l.readingHigh, 880);
+  EXPECT_EQ(d.h, l.LegendTop + 2 * ChartLegendRowHeight + 10);
+  EXPECT_EQ(l.HoursMax, 6);
+  EXPECT_LE(l.ReadingLow, 560);  // all four bands show
+  EXPECT_GE(l.ReadingHigh, 880);
 
   std::vector<Rgb> palette = ChartPalette();
-  const uint32_t hour = 36000;
+  const int64_t hour = 3600000;
   struct Spot {
     const char *what;
     int x, y;
@@ -272,14 +272,14 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
       {"F100 line at its end", ChartX(l, 6 * hour), ChartY(l, 700), ChartRunFirst},
       {"F200 line, full", ChartX(l, 0.4 * hour), ChartY(l, 833), uint8_t(ChartRunFirst + 1)},
       {"F200 line, high", ChartX(l, 1.7 * hour), ChartY(l, 721), uint8_t(ChartRunFirst + 1)},
-      {"no reading: a gap", ChartX(l, 170.5 * 600), ChartY(l, 795), uint8_t(ChartBandFirst + 1)},
-      {"no reading: a tick", ChartX(l, 170 * 600), l.plotTop + l.plotHeight - 5, ChartRunFirst},
+      {"no reading: a gap", ChartX(l, 170.5 * 60000), ChartY(l, 795), uint8_t(ChartBandFirst + 1)},
+      {"no reading: a tick", ChartX(l, 170 * 60000), l.PlotTop + l.PlotHeight - 5, ChartRunFirst},
       {"nothing after the F200 run", ChartX(l, 2.4 * hour), ChartY(l, 721), uint8_t(ChartBandFirst + 1)},
-      {"first legend sample", ChartLegendLeft + 10, l.legendTop + 7, ChartRunFirst},
-      {"second legend sample", ChartLegendLeft + 10, l.legendTop + ChartLegendRowHeight + 7,
+      {"first legend sample", ChartLegendLeft + 10, l.LegendTop + 7, ChartRunFirst},
+      {"second legend sample", ChartLegendLeft + 10, l.LegendTop + ChartLegendRowHeight + 7,
        uint8_t(ChartRunFirst + 1)},
-      {"left axis", l.plotLeft - 1, l.plotTop + 100, ChartAxis},
-      {"outside the plot", 5, l.plotTop + 100, ChartBackground},
+      {"left axis", l.PlotLeft - 1, l.PlotTop + 100, ChartAxis},
+      {"outside the plot", 5, l.PlotTop + 100, ChartBackground},
   };
   for (const Spot &s : spots) {
     Rgb want = palette[s.colour], got = d.At(s.x, s.y);
@@ -290,49 +290,175 @@ TEST(ChartTest, BandsLinesAndLegendWhereTheyBelong) {
 
 TEST(ChartTest, AGlitchFarOffTheScaleDoesNotFlattenTheRuns) {
   TwoRuns two;
-  AddToSeries(&two.runs[1], 121 * 600, 65535);
-  AddToSeries(&two.runs[1], 122 * 600, 3);
+  AddToSeries(two.runs[1], 121 * 60000, 65535);
+  AddToSeries(two.runs[1], 122 * 60000, 3);
   ChartLayout l = LayoutChart(two.runs);
-  EXPECT_LE(l.readingHigh, 1100);
-  EXPECT_GE(l.readingLow, 300);
-  EXPECT_EQ(ChartY(l, 65535), l.plotTop);
-  EXPECT_EQ(ChartY(l, 3), l.plotTop + l.plotHeight - 1);
+  EXPECT_LE(l.ReadingHigh, 1100);
+  EXPECT_GE(l.ReadingLow, 300);
+  EXPECT_EQ(ChartY(l, 65535), l.PlotTop);
+  EXPECT_EQ(ChartY(l, 3), l.PlotTop + l.PlotHeight - 1);
 }
 
 // The time axis fits the longest run with at most ten ticks of a round step (five when the labels
 // carry seconds, which are wider): a fast test run in seconds, a discharge in hours, a week in days.
 TEST(ChartTest, TheTimeAxisHasARoundStepForAnyLength) {
   struct Case {
-    uint32_t tenths;
+    int64_t ms;
     double step, max;  // in hours
   } cases[] = {
-      {200, 5.0 / 3600, 20.0 / 3600}, {3, 1.0 / 3600, 1.0 / 3600}, {9000, 2.0 / 60, 16.0 / 60},
-      {3 * 36000 + 600, 0.5, 3.5},    {7 * 24 * 36000, 24, 168},
+      {20000, 5.0 / 3600, 20.0 / 3600}, {300, 1.0 / 3600, 1.0 / 3600}, {900000, 2.0 / 60, 16.0 / 60},
+      {3 * 3600000 + 60000, 0.5, 3.5},  {7 * 24 * 3600000LL, 24, 168},
   };
   for (const Case &c : cases) {
     std::vector<ChartSeries> runs(1);
-    StartSeries(&runs[0], "run.csv");
-    AddToSeries(&runs[0], 0, 800);
-    AddToSeries(&runs[0], c.tenths, 700);
+    StartSeries(runs[0], "run.csv");
+    AddToSeries(runs[0], 0, 800);
+    AddToSeries(runs[0], c.ms, 700);
     ChartLayout l = LayoutChart(runs);
-    SCOPED_TRACE(c.tenths);
-    EXPECT_NEAR(l.hoursStep, c.step, 1e-9);
-    EXPECT_NEAR(l.hoursMax, c.max, 1e-9);
+    SCOPED_TRACE(c.ms);
+    EXPECT_NEAR(l.HoursStep, c.step, 1e-9);
+    EXPECT_NEAR(l.HoursMax, c.max, 1e-9);
   }
 }
 
 // However long the log, a run's line keeps a bounded number of points, from its first to its last.
 TEST(ChartTest, ALongRunIsThinnedToBoundedPoints) {
   ChartSeries s;
-  StartSeries(&s, "week.csv");
+  StartSeries(s, "week.csv");
   const uint32_t count = 3000000;
-  for (uint32_t i = 0; i < count; ++i) AddToSeries(&s, i * 2, uint16_t(700 + i % 100));
-  EXPECT_LT(s.points.size(), ChartPointsMax);
-  EXPECT_GT(s.points.size(), ChartPointsMax / 4);
-  EXPECT_EQ(s.points.front().tenths, 0u);
-  EXPECT_EQ(s.last.tenths, (count - 1) * 2);
-  for (size_t i = 1; i < s.points.size(); ++i)  // evenly spread
-    ASSERT_EQ(s.points[i].tenths - s.points[i - 1].tenths, s.stride * 2) << i;
+  for (uint32_t i = 0; i < count; ++i) AddToSeries(s, int64_t(i) * 200, uint16_t(700 + i % 100));
+  EXPECT_LT(s.Points.size(), ChartPointsMax);
+  EXPECT_GT(s.Points.size(), ChartPointsMax / 4);
+  EXPECT_EQ(s.Points.front().Ms, 0);
+  EXPECT_EQ(s.Last.Ms, int64_t(count - 1) * 200);
+  for (size_t i = 1; i < s.Points.size(); ++i)  // evenly spread
+    ASSERT_EQ(s.Points[i].Ms - s.Points[i - 1].Ms, int64_t(s.Stride) * 200) << i;
+}
+
+// Whether the colour is at (x, y) or a pixel next to it: a thin line's pixels are where Bresenham
+// puts them, a pixel either side of the exact place.
+bool Near(const Decoded &d, int x, int y, Rgb colour) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (Same(d.At(x + dx, y + dy), colour)) return true;
+  return false;
+}
+
+// Runs that showed a time left get the second panel: each run's truth falls a minute per minute
+// to its empty point as a thin line, and what it showed is a thick line of its colour above or
+// below it. A time left far above any truth stands at the top edge instead of squeezing the panel.
+TEST(ChartTest, ThePanelOfTheTimeLeftShownAgainstTheTruth) {
+  const int64_t hour = 3600000, minute = 60000;
+  std::vector<ChartSeries> runs(3);
+  StartSeries(runs[0], "long.csv");  // empty at 4:00, showed half as long again as the truth
+  for (int m = 0; m <= 250; ++m)
+    AddToSeries(runs[0], m * minute, uint16_t(800 - m * 192 / 240),
+                m < 240 ? uint16_t((240 - m) * 15) : uint16_t(0));
+  runs[0].TruthEndMs = 4 * hour;
+  StartSeries(runs[1], "right.csv");  // empty at 2:00, right but for one wild line at 0:30
+  for (int m = 0; m <= 120; ++m)
+    AddToSeries(runs[1], m * minute, uint16_t(800 - m * 192 / 120),
+                m == 30 ? 14400 : uint16_t((120 - m) * 10));
+  runs[1].TruthEndMs = 2 * hour;
+  StartSeries(runs[2], "none.csv");  // no time left shown: nothing in the panel
+  for (int m = 0; m <= 200; ++m) AddToSeries(runs[2], m * minute, 700);
+
+  ChartLayout l = LayoutChart(runs);
+  ASSERT_TRUE(l.Panel);
+  EXPECT_EQ(l.LeftHoursMax, 6);  // the long run's 1.5 times 4:00, not the wild line's 24:00
+  EXPECT_GT(l.PanelTop, l.PlotTop + l.PlotHeight);
+  EXPECT_GT(l.LegendTop, l.PanelTop + l.PanelHeight);
+  Raster r;
+  DrawChart(runs, r);
+  Decoded d = WrittenAndDecoded(r);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.h, l.LegendTop + 3 * ChartLegendRowHeight + 10);
+  std::vector<Rgb> palette = ChartPalette();
+  Rgb axis = palette[ChartAxis], longRun = palette[ChartRunFirst], rightRun = palette[ChartRunFirst + 1];
+  struct Spot {
+    const char *what;
+    int64_t at, left;
+    Rgb colour;
+  } spots[] = {
+      {"the long run's truth at 3:00", 3 * hour, 1 * hour, axis},
+      {"the long run's truth at 1:00", 1 * hour, 3 * hour, axis},
+      {"what the long run showed at 1:00", 1 * hour, 4 * hour + 30 * minute, longRun},
+      {"what the long run showed at 3:00", 3 * hour, 1 * hour + 30 * minute, longRun},
+      {"the right run on its truth at 1:00", 1 * hour, 1 * hour, rightRun},
+      {"the right run's wild line at the top", 30 * minute, 6 * hour, rightRun},
+  };
+  for (const Spot &s : spots)
+    EXPECT_TRUE(Near(d, ChartX(l, s.at), ChartPanelY(l, s.left), s.colour)) << s.what;
+  // Nothing of the third run, nor any truth, far from the lines: the panel's background.
+  int x = ChartX(l, 3 * hour + 45 * minute), y = ChartPanelY(l, 5 * hour + 15 * minute);
+  EXPECT_TRUE(Same(d.At(x, y), palette[ChartBackground])) << Show(d.At(x, y));
+}
+
+// The report hands each run's truth to the chart: the time from each line to the run's empty point.
+TEST(ChartTest, TheReportDrawsEachRunsTruth) {
+  TempFolder t;
+  std::string log = LogHeader110();
+  std::vector<ChartSeries> same(1);
+  StartSeries(same[0], "run.csv");
+  for (int m = 0; m < 200; ++m) {  // empty at 3:12, shown half as long again
+    std::string left = m < 192 ? std::to_string(3 * (192 - m) / 2) + ".0" : "0.0";
+    log += ReadingLine110(m * 60, "F100", 800 - m, left, m < 192 ? "rate" : "");
+    AddToSeries(same[0], m * 60000, uint16_t(800 - m), uint16_t(m < 192 ? 15 * (192 - m) : 0));
+  }
+  same[0].TruthEndMs = 192 * 60000;
+  std::string path = t.Write("run.csv", log), chart = t.Path("run.png");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReport({path.c_str()}, chart.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+  Decoded d = Decode(chart);
+  ASSERT_TRUE(d.ok);
+  ChartLayout l = LayoutChart(same);
+  Rgb axis = ChartPalette()[ChartAxis];
+  for (int m : {30, 96, 160})
+    EXPECT_TRUE(Near(d, ChartX(l, m * 60000), ChartPanelY(l, (192 - m) * 60000), axis))
+        << "the truth at " << m;
+}
+
+// A fast run (a reading every 0.05 s, its seconds with three decimals) draws as the straight fall it
+// is, not as steps of a tenth of a second; the report keeps its times in milliseconds.
+TEST(ChartTest, AFastRunIsNoStaircase) {
+  TempFolder t;
+  std::string log = LogHeader110("DEBUG", "0.05");
+  for (int i = 0; i <= 20; ++i) log += ReadingLine110(i * 0.05, "DEBUG", 880 - 20 * i, "", "", 3);
+  std::string path = t.Write("fast.csv", log), chart = t.Path("fast.png");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReport({path.c_str()}, chart.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+  Decoded d = Decode(chart);
+  ASSERT_TRUE(d.ok);
+  // The first reading's column holds its mark and the start of a line sloping away: with times in
+  // tenths, the second reading (0.05 s) would stand in the same column, 20 counts lower.
+  std::vector<ChartSeries> one(1);
+  StartSeries(one[0], "fast.csv");
+  for (int i = 0; i <= 20; ++i) AddToSeries(one[0], i * 50, uint16_t(880 - 20 * i));
+  ChartLayout l = LayoutChart(one);
+  Rgb colour = ChartPalette()[ChartRunFirst];
+  int x = ChartX(l, 0) + 2, inked = 0;
+  for (int y = l.PlotTop; y < l.PlotTop + l.PlotHeight; ++y) inked += Same(d.At(x, y), colour);
+  EXPECT_GE(inked, 3);
+  EXPECT_LE(inked, 8) << "the second reading is drawn in the first one's column";
+}
+
+// A file of very many short runs (joined by hand, or made to harm) is reported whole, but the chart
+// draws its first runs only, and says so: its legend would grow a row for each.
+TEST(ChartTest, TheChartDrawsAFewDozenRunsAtMost) {
+  TempFolder t;
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += RunLog("F100", {{0, 700}, {60, 699}});
+  std::string path = t.Write("many.csv", many), chart = t.Path("many.png");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReport({path.c_str()}, chart.c_str()), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(path + ", run 40 from line 196\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nchart: " + chart + ", the first 32 of 40 runs\n"), std::string::npos) << out;
+  Decoded d = Decode(chart);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.h, 550 + 32 * ChartLegendRowHeight + 10);
 }
 
 TEST(ChartTest, TheReportWritesAChartOfItsLogs) {

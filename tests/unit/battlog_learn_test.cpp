@@ -11,6 +11,7 @@
 #include "battlog/estimate/learn.h"
 #include "battlog/format/lines.h"
 #include "state/modes.h"
+#include "battlog_logs.h"
 #include "support/harness.h"
 
 namespace {
@@ -90,19 +91,68 @@ TEST(BattlogLearn, AFileThatCannotTeachSaysWhy) {
   } cases[] = {
       {"early.csv", "the run never reached the empty point"},
       {"f200.csv", "a run of another mode"},
-      {"junk.csv", "not a battlog log"},
-      {"fifo.csv", "not a file that can be read"},
-      {"none.csv", "not a file that can be read"},
+      {"junk.csv", "not a battlog log: its first line is not \"# battlog ...\""},
+      {"fifo.csv", "not a regular file: a FIFO"},
+      {"none.csv", "cannot open: No such file or directory"},
   };
   for (const Case &c : cases) {
-    LearnedRun run;
-    int64_t started = 0;
+    std::vector<LearnCandidate> found;
     std::string why;
-    EXPECT_FALSE(LearnFromLog(dir + "/" + c.file, ModeF100, traces::EmptyReading, run, started, why))
-        << c.file;
+    EXPECT_FALSE(LearnFromLog(dir + "/" + c.file, ModeF100, traces::EmptyReading, found, why)) << c.file;
     EXPECT_EQ(why, c.why) << c.file;
+    EXPECT_TRUE(found.empty());
   }
   RemoveTree(dir);
+}
+
+// A F100 run started so many hours after 10:00, falling a count a minute from 800 for `minutes`.
+std::string RunOf(double startHour, int minutes, const std::string &mode = "F100", double stop = -1) {
+  std::string log = LogHeader110(mode, "60", 608, "no earlier run", startHour * 3600);
+  for (int m = 0; m < minutes; ++m) log += ReadingLine110(m * 60.0, mode, 800 - m);
+  if (stop >= 0) log += "# stopped after " + std::to_string(int(stop)) + ".0 s\n";
+  return log;
+}
+
+// A file of several runs (joined by cat, or a card repaired after a crash) offers each complete one,
+// named with its number; a run found twice in a folder counts once.
+TEST(BattlogLearn, EveryCompleteRunOfAFileIsACandidate) {
+  TempFolder t;
+  std::string cutAtEmpty = RunOf(0, 200);  // reached 608 at 3:12, then the power went
+  std::string joined = t.Write("joined.csv", cutAtEmpty + RunOf(4, 210, "F100", 210 * 60) +
+                                                 RunOf(8, 200, "F200") + RunOf(12, 100, "F100", 6000));
+  std::vector<LearnCandidate> found;
+  std::string why;
+  ASSERT_TRUE(LearnFromLog(joined, ModeF100, 608, found, why)) << why;
+  ASSERT_EQ(found.size(), 2u);  // not the F200 run, nor the one stopped before the empty point
+  EXPECT_EQ(found[0].Run.Name, "joined.csv run 1");
+  EXPECT_EQ(found[1].Run.Name, "joined.csv run 2");
+  EXPECT_EQ(found[1].Started - found[0].Started, 4 * 3600);
+  EXPECT_EQ(found[0].Run.DurationMs, 192 * 60000);
+
+  struct Case {
+    const char *name;
+    std::string bytes;
+    const char *why;
+  } refused[] = {
+      {"f200.csv", RunOf(0, 200, "F200"), "a run of another mode"},
+      {"short.csv", RunOf(0, 50), "the run never reached the empty point"},
+      {"shorts.csv", RunOf(0, 50) + RunOf(1, 50), "no run reached the empty point"},
+  };
+  for (const Case &c : refused) {
+    found.clear();
+    EXPECT_FALSE(LearnFromLog(t.Write(c.name, c.bytes), ModeF100, 608, found, why)) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+
+  // A folder holding a run and a file that joins the same run to a later one: the run counts once.
+  TempFolder folder;
+  folder.Write("a.csv", cutAtEmpty);
+  folder.Write("joined.csv", cutAtEmpty + RunOf(4, 210, "F100", 210 * 60));
+  std::vector<LearnedRun> runs;
+  LearnFromFolder(folder.dir, ModeF100, 608, "", AnyStart, runs);
+  EXPECT_EQ(Names(runs), (std::vector<std::string>{"joined.csv run 2", "a.csv"}));
+  LearnFromFolder(folder.dir, ModeF100, 608, "", 1797328800 + 2 * 3600, runs);  // runs begun before 12:00
+  EXPECT_EQ(Names(runs), (std::vector<std::string>{"a.csv"}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Reading a battery log: what is counted, what is skipped and where, and files that are no log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -11,35 +14,55 @@
 
 namespace {
 
-void Collect(const LogRow &row, void *context) {
-  static_cast<std::vector<LogRow> *>(context)->push_back(row);
+// What ReadLog told: the file, its runs as each ended, and the rows with the run they came in.
+struct ReadBack {
+  LogFile file;
+  std::vector<LoggedRun> runs;
+  std::vector<LogRow> rows;
+  std::vector<unsigned long> rowRuns;
+  // The file's one run; an empty one when there is none.
+  LoggedRun run() const { return runs.empty() ? LoggedRun() : runs.front(); }
+};
+
+void CollectRow(const LoggedRun &run, const LogRow &row, void *context) {
+  ReadBack &r = *static_cast<ReadBack *>(context);
+  r.rows.push_back(row);
+  r.rowRuns.push_back(run.Index);
 }
 
-LoggedRun Read(const std::string &path, std::vector<LogRow> *rows = nullptr) {
-  std::vector<LogRow> scratch;
-  LoggedRun run;
-  ReadLog(path.c_str(), run, Collect, rows ? rows : &scratch);
-  return run;
+void CollectRun(const LoggedRun &run, void *context) {
+  static_cast<ReadBack *>(context)->runs.push_back(run);
+}
+
+ReadBack Read(const std::string &path) {
+  ReadBack r;
+  LogReader reader = {CollectRow, CollectRun, &r};
+  ReadLog(path.c_str(), r.file, reader);
+  return r;
 }
 
 TEST(LogReadTest, ReadsEveryLineOfASoundRun) {
   TempFolder t;
   std::vector<Reading> readings = {{0, 745}, {60, 744}, {120, 0}, {180, 721}, {240, 720}};
-  std::vector<LogRow> rows;
-  LoggedRun run = Read(t.Write("run.csv", RunLog("F100", readings, 250.3)), &rows);
-  EXPECT_EQ(run.Problem, LogReadable);
+  ReadBack r = Read(t.Write("run.csv", RunLog("F100", readings, 250.3)));
+  EXPECT_EQ(r.file.Problem, LogReadable);
+  ASSERT_EQ(r.runs.size(), 1u);
+  LoggedRun run = r.run();
+  EXPECT_EQ(run.Index, 1u);
+  EXPECT_EQ(run.FirstLine, 1u);
+  EXPECT_EQ(run.Version, LogVersion100);
   EXPECT_EQ(run.Mode, "F100");
   EXPECT_EQ(run.Interval, "60");
   EXPECT_EQ(run.Started, "2026-12-15T10:00:00Z");
   EXPECT_TRUE(run.Stopped);
   EXPECT_EQ(run.StopMs, 250300);
   EXPECT_EQ(run.Skipped, 0u);
-  ASSERT_EQ(rows.size(), readings.size());
+  ASSERT_EQ(r.rows.size(), readings.size());
   const int levels[] = {1, 1, 3, 1, 2};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].Ms, static_cast<int64_t>(readings[i].seconds * 10) * 100) << i;
-    EXPECT_EQ(rows[i].Reading, readings[i].reading) << i;
-    EXPECT_EQ(rows[i].Level, levels[i]) << i;
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    EXPECT_EQ(r.rows[i].Ms, static_cast<int64_t>(readings[i].seconds * 10) * 100) << i;
+    EXPECT_EQ(r.rows[i].Reading, readings[i].reading) << i;
+    EXPECT_EQ(r.rows[i].Level, levels[i]) << i;
   }
 }
 
@@ -60,16 +83,17 @@ TEST(LogReadTest, CutAtEveryByteOfTheLastTwoLinesCountsExactlyTheCompleteLines) 
     size_t second = e.last2.find('\n') + 1;
     for (size_t cut = 0; cut <= e.last2.size(); ++cut) {
       SCOPED_TRACE(std::string(e.name) + ", cut after byte " + std::to_string(cut));
-      std::vector<LogRow> rows;
-      LoggedRun run = Read(t.Write("cut.csv", readings + e.last2.substr(0, cut)), &rows);
-      EXPECT_EQ(run.Problem, LogReadable);
+      ReadBack r = Read(t.Write("cut.csv", readings + e.last2.substr(0, cut)));
+      EXPECT_EQ(r.file.Problem, LogReadable);
+      ASSERT_EQ(r.runs.size(), 1u);
+      LoggedRun run = r.run();
       bool firstWhole = cut >= second;  // the first of the two has its end of line
       bool secondWhole = cut == e.last2.size();
       unsigned long complete = before + (firstWhole ? 1 : 0) + (secondWhole && e.rowsInLast2 == 2 ? 1 : 0);
       unsigned long cutLine = 0;  // the line left without its end, if any
       if (cut > 0 && !firstWhole) cutLine = headerLines + before + 1;
       if (cut > second && !secondWhole) cutLine = headerLines + before + 2;
-      EXPECT_EQ(rows.size(), complete);
+      EXPECT_EQ(r.rows.size(), complete);
       EXPECT_EQ(run.Rows, complete);
       if (cutLine == 0) {
         EXPECT_EQ(run.Skipped, 0u);
@@ -115,24 +139,23 @@ TEST(LogReadTest, SkipsGarbledLinesWithTheirReason) {
       {"escape sequence", "\x1b[2J2026-12-15T10:01:00Z,60.0,F100,744,1,\n", FaultNotText},
       {"very long", std::string(100000, '7') + "\n", FaultTooLong},
       {"unknown comment", "# hello\n", FaultComment},
-      {"second settings line",
-       "# mode F100, interval 60 s, window 600 s, empty at 608, started "
-       "2026-12-15T10:00:00Z\n",
-       FaultComment},
+      {"a known version's title with other words", "# battlog 1.0.0: hello\n", FaultComment},
+      {"garbled settings line", "# mode F100, interval 60 s, window soon\n", FaultComment},
       {"garbled stop line", "# stopped after soon s\n", FaultComment},
   };
   TempFolder t;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     std::string log = header + ReadingLine(50, "F100", 745) + c.line + ReadingLine(120, "F100", 743);
-    std::vector<LogRow> rows;
-    LoggedRun run = Read(t.Write("garbled.csv", log), &rows);
-    EXPECT_EQ(run.Problem, LogReadable);
+    ReadBack r = Read(t.Write("garbled.csv", log));
+    EXPECT_EQ(r.file.Problem, LogReadable);
+    ASSERT_EQ(r.runs.size(), 1u);
+    LoggedRun run = r.run();
     ASSERT_EQ(run.Skipped, 1u);
     EXPECT_EQ(run.Skips[0].Line, 5u);
     EXPECT_EQ(run.Skips[0].Fault, c.reason);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].Reading, 743);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[1].Reading, 743);
   }
 }
 
@@ -141,29 +164,32 @@ TEST(LogReadTest, AcceptsWhatTheLoggerMayWrite) {
   std::string log = LogHeader("DEBUG", "0.01") + ReadingLine(0, "DEBUG", 683) + ReadingLine(0, "DEBUG", 586) +
                     ReadingLine(0.1, "DEBUG", 0, "0.0") + ReadingLine(700000, "DEBUG", 877, "1440.0") +
                     "2026-12-15T10:00:00Z,700000.5,DEBUG,0,0,\n";  // no reading: any level
-  std::vector<LogRow> rows;
-  LoggedRun run = Read(t.Write("debug.csv", log), &rows);
-  EXPECT_EQ(run.Interval, "0.01");
-  EXPECT_EQ(run.Skipped, 0u);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[3].Ms, 700000000);  // longer than a week
+  ReadBack r = Read(t.Write("debug.csv", log));
+  EXPECT_EQ(r.run().Interval, "0.01");
+  EXPECT_EQ(r.run().Skipped, 0u);
+  ASSERT_EQ(r.rows.size(), 5u);
+  EXPECT_EQ(r.rows[3].Ms, 700000000);  // longer than a week
 }
 
-TEST(LogReadTest, ToleratesLinesEndedByCarriageReturns) {
+TEST(LogReadTest, ToleratesLinesEndedByCarriageReturnsAndAByteOrderMark) {
   TempFolder t;
   std::string log = RunLog("F100", {{0, 745}, {60, 744}}, 61);
   std::string crlf;
   for (char c : log) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  LoggedRun run = Read(t.Write("crlf.csv", crlf));
-  EXPECT_EQ(run.Rows, 2u);
-  EXPECT_EQ(run.Skipped, 0u);
-  EXPECT_TRUE(run.Stopped);
+  for (const std::string &bytes : {crlf, "\xEF\xBB\xBF" + log, "\xEF\xBB\xBF" + crlf}) {
+    SCOPED_TRACE(bytes.substr(0, 3));
+    ReadBack r = Read(t.Write("edited.csv", bytes));
+    EXPECT_EQ(r.file.Problem, LogReadable);
+    EXPECT_EQ(r.run().Rows, 2u);
+    EXPECT_EQ(r.run().Skipped, 0u);
+    EXPECT_TRUE(r.run().Stopped);
+  }
 }
 
 TEST(LogReadTest, AfterTheStopLineNothingCounts) {
   TempFolder t;
   std::string log = RunLog("F100", {{0, 745}}, 30) + ReadingLine(60, "F100", 744) + StopLine(90);
-  LoggedRun run = Read(t.Write("after.csv", log));
+  LoggedRun run = Read(t.Write("after.csv", log)).run();
   EXPECT_EQ(run.Rows, 1u);
   EXPECT_EQ(run.StopMs, 30000);
   ASSERT_EQ(run.Skipped, 2u);
@@ -175,7 +201,7 @@ TEST(LogReadTest, CountsEverySkippedLineButKeepsOnlyTheFirstNumbers) {
   TempFolder t;
   std::string log = LogHeader();
   for (int i = 0; i < 25; ++i) log += "junk\n";
-  LoggedRun run = Read(t.Write("junk.csv", log + ReadingLine(0, "F100", 700)));
+  LoggedRun run = Read(t.Write("junk.csv", log + ReadingLine(0, "F100", 700))).run();
   EXPECT_EQ(run.Skipped, 25u);
   EXPECT_EQ(run.Skips.size(), LogSkipsKept);
   EXPECT_EQ(run.Skips.back().Line, 3 + LogSkipsKept);
@@ -207,16 +233,17 @@ TEST(LogReadTest, FilesThatAreNoLogOrHoldNoReadings) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    LoggedRun run = Read(t.Write("bad.csv", c.bytes));
-    EXPECT_EQ(run.Problem, c.problem);
-    EXPECT_EQ(run.Skipped > 0, c.skips);
-    EXPECT_EQ(run.Rows, c.mode == "F200" && c.skips ? 1u : 0u);
-    EXPECT_EQ(run.Mode, c.mode);
+    ReadBack r = Read(t.Write("bad.csv", c.bytes));
+    EXPECT_EQ(r.file.Problem, c.problem);
+    EXPECT_EQ(r.runs.size(), c.problem == LogReadable ? 1u : 0u);
+    EXPECT_EQ(r.run().Skipped > 0, c.skips);
+    EXPECT_EQ(r.rows.size(), c.mode == "F200" && c.skips ? 1u : 0u);
+    EXPECT_EQ(r.run().Mode, c.mode);
   }
 }
 
 // Logs damaged at random (bytes changed, dropped, doubled): every line is either read, skipped or
-// a header line, and every row that comes through is sound.
+// a header line, and every row that comes through is sound and in its run's order.
 TEST(LogReadTest, DamagedLogsAreReadLineByLine) {
   TempFolder t;
   std::string sound = RunLog("F100", FallingF100(40, 760, 120), 2400);
@@ -233,30 +260,164 @@ TEST(LogReadTest, DamagedLogsAreReadLineByLine) {
       }
     }
     SCOPED_TRACE(log);
-    std::vector<LogRow> rows;
-    LoggedRun run = Read(t.Write("damaged.csv", log), &rows);
-    if (run.Problem != LogReadable) continue;
-    EXPECT_EQ(run.Rows, rows.size());
-    EXPECT_LE(run.Rows + run.Skipped, run.Lines);
-    EXPECT_GE(run.Rows + run.Skipped + 4, run.Lines);  // title, settings, columns, stop
-    for (size_t i = 0; i < rows.size(); ++i) {
-      ASSERT_TRUE(rows[i].Reading == 0 || rows[i].Level == LevelOf(rows[i].Reading));
-      if (i > 0) {
-        ASSERT_GE(rows[i].Ms, rows[i - 1].Ms);
+    ReadBack r = Read(t.Write("damaged.csv", log));
+    if (r.file.Problem != LogReadable) continue;
+    unsigned long rows = 0, skipped = 0, lines = 0;
+    for (const LoggedRun &run : r.runs) {
+      rows += run.Rows;
+      skipped += run.Skipped;
+      lines += run.Lines;
+      EXPECT_LE(run.Rows + run.Skipped, run.Lines);
+      EXPECT_GE(run.Rows + run.Skipped + 4, run.Lines);  // title, settings, columns, stop
+    }
+    EXPECT_EQ(rows, r.rows.size());
+    EXPECT_EQ(lines, r.file.Lines);
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+      ASSERT_TRUE(r.rows[i].Reading == 0 || r.rows[i].Level == LevelOf(r.rows[i].Reading));
+      if (i > 0 && r.rowRuns[i] == r.rowRuns[i - 1]) {
+        ASSERT_GE(r.rows[i].Ms, r.rows[i - 1].Ms);
       }
     }
   }
 }
 
-TEST(LogReadTest, MissingOrUnreadableFilesSayWhy) {
+// Two runs in one file, as cat joins two logs or a card repaired after a crash holds them: each is
+// a run of its own from its title (or its settings line), whatever ended the one before.
+TEST(LogReadTest, ATitleOrSettingsLineStartsTheNextRun) {
   TempFolder t;
-  LoggedRun missing = Read(t.Path("none.csv"));
-  EXPECT_EQ(missing.Problem, LogCannotOpen);
-  EXPECT_EQ(missing.Error, "No such file or directory");
+  std::string first = RunLog("F100", FallingF100(5, 700, 60));  // lines 1 to 8
+  std::string cut = first + "2026-12-15T10:05:00Z,300.0,F1";    // the power cut it inside line 9
+  std::string second = LogHeader110("F200") + ReadingLine110(0, "F200", 833) +
+                       ReadingLine110(60, "F200", 721) + "# stopped after 61.0 s\n";
+  std::string settings = LogHeader().substr(LogHeader().find('\n') + 1);  // the settings and columns lines
+  struct Case {
+    const char *name;
+    std::string bytes;
+    unsigned long secondLine;  // where the second run begins
+    LogVersion secondVersion;
+    int firstSkip;  // the first run's skipped line, or LineSound
+  } cases[] = {
+      {"a stopped run, then another", RunLog("F100", FallingF100(5, 700, 60), 300) + second, 10,
+       LogVersion110, LineSound},
+      {"a run the power cut, joined by cat", cut + second, 9, LogVersion110, FaultJoined},
+      {"cut, zeros after it, then joined", cut + std::string(3000, '\0') + second, 9, LogVersion110,
+       FaultJoined},
+      {"cut, the next title after a byte-order mark", cut + "\xEF\xBB\xBF" + second, 9, LogVersion110,
+       FaultJoined},
+      {"whole, then a title after a byte-order mark", first + "\xEF\xBB\xBF" + second, 9, LogVersion110,
+       LineSound},
+      {"a run without readings, then another", LogHeader() + second, 4, LogVersion110, LineSound},
+      {"a settings line without its title", first + settings + ReadingLine(0, "F100", 690), 9, LogVersion100,
+       LineSound},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadBack r = Read(t.Write("two.csv", c.bytes));
+    EXPECT_EQ(r.file.Problem, LogReadable);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.file.Runs, 2u);
+    const LoggedRun &a = r.runs[0], &b = r.runs[1];
+    EXPECT_EQ(a.Index, 1u);
+    EXPECT_EQ(b.Index, 2u);
+    EXPECT_EQ(a.FirstLine, 1u);
+    EXPECT_EQ(b.FirstLine, c.secondLine);
+    EXPECT_EQ(b.Version, c.secondVersion);
+    EXPECT_EQ(a.Lines + b.Lines, r.file.Lines);
+    EXPECT_EQ(a.Skipped, c.firstSkip == LineSound ? 0u : 1u);
+    if (c.firstSkip != LineSound && a.Skipped == 1) {
+      EXPECT_EQ(a.Skips[0].Line, c.secondLine);
+      EXPECT_EQ(a.Skips[0].Fault, c.firstSkip);
+    }
+    EXPECT_EQ(b.Skipped, 0u);
+    // Each row comes with its own run, the second run's from its own start.
+    EXPECT_EQ(a.Rows + b.Rows, r.rows.size());
+    for (size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rowRuns[i], i < a.Rows ? 1u : 2u) << i;
+    EXPECT_EQ(r.rows[a.Rows].Ms, 0);
+  }
+  // Three runs, the second stopped and the third of another mode: no setting leaks to the next run.
+  ReadBack three = Read(t.Write("three.csv", first + second + LogHeader110("DEBUG", "0.05") +
+                                                 ReadingLine110(0, "DEBUG", 683, "", "", 3)));
+  ASSERT_EQ(three.runs.size(), 3u);
+  EXPECT_EQ(three.runs[1].Mode, "F200");
+  EXPECT_TRUE(three.runs[1].Stopped);
+  EXPECT_EQ(three.runs[2].Mode, "DEBUG");
+  EXPECT_EQ(three.runs[2].Interval, "0.05");
+  EXPECT_FALSE(three.runs[2].Stopped);
+  EXPECT_EQ(three.runs[2].Rows, 1u);
+  EXPECT_EQ(three.runs[2].Learned, "no earlier run");
+}
+
+// A run whose title names a version this battlog does not know is a run of its own whose lines are
+// not read, however much they look like this version's.
+TEST(LogReadTest, ALaterRunOfAnUnknownVersionIsNotRead) {
+  TempFolder t;
+  std::string first = RunLog("F100", FallingF100(5, 700, 60), 300);  // lines 1 to 9
+  std::string future = "# battlog 2.0.0: battery readings\n" +
+                       LogHeader().substr(LogHeader().find('\n') + 1) + ReadingLine(0, "F100", 690);
+  ReadBack r = Read(t.Write("future.csv", first + future + LogHeader() + ReadingLine(0, "F100", 800)));
+  EXPECT_EQ(r.file.Problem, LogReadable);
+  ASSERT_EQ(r.runs.size(), 3u);
+  EXPECT_EQ(r.runs[1].Version, LogVersionUnknown);
+  EXPECT_EQ(r.runs[1].VersionText, "2.0.0");
+  EXPECT_EQ(r.runs[1].FirstLine, 10u);
+  EXPECT_EQ(r.runs[1].Lines, 4u);
+  EXPECT_EQ(r.runs[1].Rows, 0u);
+  EXPECT_EQ(r.runs[1].Skipped, 0u);
+  EXPECT_EQ(r.runs[2].Rows, 1u);
+  EXPECT_EQ(r.rows.size(), 6u);
+}
+
+// Bytes this process has read so far, or -1 where the kernel does not count them.
+long long BytesRead() {
+  std::string io = ReadFile("/proc/self/io");
+  size_t at = io.find("rchar: ");
+  return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+// What is not a log is refused at once, without reading on: devices and pipes are never read, and
+// a first line that cannot be a title is given up after a few hundred bytes. Each is read in a
+// child that an alarm ends, so that a hang fails the test instead of stopping it, and that counts
+// the bytes it read.
+TEST(LogReadTest, FilesThatAreNotLogsAreRefusedAtOnce) {
+  TempFolder t;
+  ASSERT_EQ(mkfifo(t.Path("fifo.csv").c_str(), 0600), 0);  // no writer: an open would wait for one
   mkdir(t.Path("folder.csv").c_str(), 0755);
-  LoggedRun folder = Read(t.Path("folder.csv"));
-  EXPECT_EQ(folder.Problem, LogReadFailed);
-  EXPECT_EQ(folder.Error, "Is a directory");
+  struct Case {
+    const char *name;
+    std::string path;
+    int problem;
+    std::string error;
+  } cases[] = {
+      {"a FIFO without a writer", t.Path("fifo.csv"), LogNotRegular, "a FIFO"},
+      {"an endless device", "/dev/zero", LogNotRegular, "a character device"},
+      {"a folder", t.Path("folder.csv"), LogNotRegular, "a folder"},
+      {"a large file of one line", t.Write("huge.csv", std::string(8 << 20, 'x')), LogNotALog, ""},
+      {"another version's title",
+       t.Write("v2.csv", "# battlog 2.0.0: readings\n" + ReadingLine(0, "F100", 700)), LogUnknownVersion,
+       "2.0.0"},
+      {"another version's title after a byte-order mark",
+       t.Write("v2bom.csv", "\xEF\xBB\xBF# battlog 12.4: readings\r\n"), LogUnknownVersion, "12.4"},
+      {"a title that names no version", t.Write("name.csv", "# battlog tomorrow: readings\n"), LogNotALog,
+       ""},
+      {"a missing file", t.Path("none.csv"), LogCannotOpen, "No such file or directory"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    int status = RunInChild(
+        [&] {
+          alarm(10);
+          long long before = BytesRead();
+          ReadBack r = Read(c.path);
+          long long read = before < 0 ? 0 : BytesRead() - before;
+          std::printf("%d %s|%lu|%s", r.file.Problem, r.file.Error.c_str(), r.file.Runs,
+                      read < (1 << 20) ? "little read" : "read on");
+          return 0;
+        },
+        &out);
+    EXPECT_EQ(status, 0) << "ended by signal " << status - 128;
+    EXPECT_EQ(out, std::to_string(c.problem) + " " + c.error + "|0|little read");
+  }
 }
 
 }  // namespace

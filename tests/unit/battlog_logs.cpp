@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "battery/level.h"
@@ -11,8 +12,10 @@ namespace {
 
 const time_t Start = 1797328800;  // 2026-12-15T10:00:00Z
 
-std::string Utc(double seconds) {
-  time_t t = Start + static_cast<time_t>(seconds);
+}  // namespace
+
+std::string UtcAt(double seconds) {
+  time_t t = Start + static_cast<time_t>(std::floor(seconds));
   struct tm tm;
   gmtime_r(&t, &tm);
   char text[32];
@@ -20,22 +23,39 @@ std::string Utc(double seconds) {
   return text;
 }
 
-}  // namespace
-
 std::string LogHeader(const std::string &mode, const std::string &interval) {
   return "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a "
          "line\n"
          "# mode " +
-         mode + ", interval " + interval + " s, window 600 s, empty at 608, started " + Utc(0) +
+         mode + ", interval " + interval + " s, window 600 s, empty at 608, started " + UtcAt(0) +
          "\n"
          "time,seconds,mode,reading,level,minutes_left\n";
+}
+
+std::string LogHeader110(const std::string &mode, const std::string &interval, int empty,
+                         const std::string &learned, double startedAt) {
+  return "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a "
+         "line\n"
+         "# mode " +
+         mode + ", interval " + interval + " s, window 600 s, empty at " + std::to_string(empty) +
+         ", started " + UtcAt(startedAt) + "\n# learned from " + learned +
+         "\ntime,seconds,mode,reading,level,minutes_left,basis\n";
+}
+
+std::string ReadingLine110(double seconds, const std::string &mode, int reading,
+                           const std::string &minutesLeft, const std::string &basis, int decimals) {
+  char line[160];
+  int level = reading == 0 ? 3 : LevelOf(static_cast<uint16_t>(reading));
+  std::snprintf(line, sizeof line, "%s,%.*f,%s,%d,%d,%s,%s\n", UtcAt(seconds).c_str(), decimals, seconds,
+                mode.c_str(), reading, level, minutesLeft.c_str(), basis.c_str());
+  return line;
 }
 
 std::string ReadingLine(double seconds, const std::string &mode, int reading,
                         const std::string &minutesLeft) {
   char line[128];
   int level = reading == 0 ? 3 : LevelOf(static_cast<uint16_t>(reading));
-  std::snprintf(line, sizeof line, "%s,%.1f,%s,%d,%d,%s\n", Utc(seconds).c_str(), seconds, mode.c_str(),
+  std::snprintf(line, sizeof line, "%s,%.1f,%s,%d,%d,%s\n", UtcAt(seconds).c_str(), seconds, mode.c_str(),
                 reading, level, minutesLeft.c_str());
   return line;
 }

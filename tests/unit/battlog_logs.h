@@ -12,8 +12,19 @@ struct Reading {
   int reading;  // 0: no reading
 };
 
-// The three header lines of a run started 2026-12-15T10:00:00Z.
+// The time column for a moment so many seconds after 2026-12-15T10:00:00Z.
+std::string UtcAt(double seconds);
+
+// The three header lines of a 1.0.0 run started 2026-12-15T10:00:00Z.
 std::string LogHeader(const std::string &mode = "F100", const std::string &interval = "60");
+// The four header lines of a 1.1.0 run started then, or so many seconds later.
+std::string LogHeader110(const std::string &mode = "F100", const std::string &interval = "60",
+                         int empty = 608, const std::string &learned = "no earlier run",
+                         double startedAt = 0);
+// A 1.1.0 reading line: seconds with 1 decimal, or 3 when the interval is under a second.
+std::string ReadingLine110(double seconds, const std::string &mode, int reading,
+                           const std::string &minutesLeft = "", const std::string &basis = "",
+                           int decimals = 1);
 // One reading line with its end of line; the level is the reading's (3 for no reading).
 std::string ReadingLine(double seconds, const std::string &mode, int reading,
                         const std::string &minutesLeft = "");

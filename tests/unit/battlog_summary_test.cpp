@@ -4,10 +4,13 @@
 #include "battery/level.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battlog/format/logread.h"
+#include "battlog/report/audit.h"
+#include "battlog/report/report.h"
 #include "battlog/report/reporttext.h"
 #include "battlog/report/runsummary.h"
 #include "battlog_logs.h"
@@ -16,48 +19,44 @@ namespace {
 
 RunSummary Summarise(const std::vector<Reading> &readings) {
   RunSummary s;
-  StartSummary(&s);
+  StartSummary(s);
   for (const Reading &r : readings) {
     LogRow row = {};
     row.Ms = static_cast<int64_t>(r.seconds * 10) * 100;
+    row.WallSeconds = 1797328800 + row.Ms / 1000;
     row.Reading = static_cast<uint16_t>(r.reading);
     row.Level = r.reading == 0 ? 3 : LevelOf(row.Reading);
-    AddToSummary(&s, row);
+    AddToSummary(s, row);
   }
   return s;
 }
 
-void Add(const LogRow &row, void *context) { AddToSummary(static_cast<RunSummary *>(context), row); }
-
-// The report's block for a log, as printed.
-std::string Report(const std::string &path) {
-  LoggedRun run;
-  RunSummary s;
-  StartSummary(&s);
-  ReadLog(path.c_str(), run, Add, &s);
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream(&text, &size);
-  PrintRun(out, run, s);
-  std::fclose(out);
-  std::string result(text, size);
-  free(text);
-  return result;
+// The report's text for the logs, as printed on standard output.
+std::string Report(const std::vector<std::string> &paths) {
+  std::vector<const char *> files;
+  for (const std::string &p : paths) files.push_back(p.c_str());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  RunReport(files, nullptr);
+  testing::internal::GetCapturedStderr();
+  return testing::internal::GetCapturedStdout();
 }
+
+std::string Report(const std::string &path) { return Report(std::vector<std::string>{path}); }
 
 TEST(RunSummaryTest, TimeInEachLevelRunsToTheNextLine) {
   // 850 850 | 800 | fail | 700 700 | 600: each span belongs to the line that starts it.
   RunSummary s = Summarise({{0, 850}, {60, 845}, {120, 800}, {180, 0}, {300, 700}, {330, 650}, {400, 600}});
-  EXPECT_EQ(s.readings, 7u);
-  EXPECT_EQ(s.failed, 1u);
-  EXPECT_EQ(s.levelMs[0], 120000);
-  EXPECT_EQ(s.levelMs[1], 60000);
-  EXPECT_EQ(s.levelMs[2], 100000);
-  EXPECT_EQ(s.levelMs[3], 0);
-  EXPECT_EQ(s.noReadingMs, 120000);
-  EXPECT_EQ(s.lastMs, 400000);
-  EXPECT_EQ(s.lastReading, 600);
-  EXPECT_EQ(s.lastLevel, 3);
+  EXPECT_EQ(s.Readings, 7u);
+  EXPECT_EQ(s.Failed, 1u);
+  EXPECT_EQ(s.LevelMs[0], 120000);
+  EXPECT_EQ(s.LevelMs[1], 60000);
+  EXPECT_EQ(s.LevelMs[2], 100000);
+  EXPECT_EQ(s.LevelMs[3], 0);
+  EXPECT_EQ(s.NoReadingMs, 120000);
+  EXPECT_EQ(s.LastMs, 400000);
+  EXPECT_EQ(s.LastReading, 600);
+  EXPECT_EQ(s.LastLevel, 3);
 }
 
 TEST(RunSummaryTest, FallPerHourIsFittedOverTheReadingsOnly) {
@@ -78,7 +77,7 @@ TEST(RunSummaryTest, FallPerHourIsFittedOverTheReadingsOnly) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     double fall = 0;
-    ASSERT_EQ(FallPerHour(Summarise(c.readings), &fall), c.known);
+    ASSERT_EQ(FallPerHour(Summarise(c.readings), fall), c.known);
     if (c.known) {
       EXPECT_NEAR(fall, c.fall, 0.02);
     }
@@ -101,6 +100,7 @@ TEST(RunSummaryTest, ReportOfARunCutByThePower) {
                 "  fall      90.0 per hour\n"
                 "  last      627 (level 2) at 2:29\n"
                 "  ended     no stop line: the power went or it was killed after 2:29\n"
+                "  audit     no time left shown before the last line at 2:29\n"
                 "  skipped   1 line: line 154, cut off at the end of the file (as when the power goes)\n");
 }
 
@@ -122,6 +122,175 @@ TEST(RunSummaryTest, ReportOfStoppedAndEmptyRuns) {
   EXPECT_NE(failing.find("  last      no reading at 0:02; the last one was 700 at 0:00\n"), std::string::npos)
       << failing;
   EXPECT_NE(failing.find("  fall      too few readings to tell\n"), std::string::npos) << failing;
+}
+
+// A run whose readings never change fell by nothing: no minus sign, nor for a rise too small to show.
+TEST(RunSummaryTest, NoFallReadsWithoutAMinusSign) {
+  TempFolder t;
+  std::vector<Reading> flat, creeping;
+  for (int m = 0; m < 100; ++m) flat.push_back({m * 60.0, 700});
+  for (int h = 0; h <= 100; ++h) creeping.push_back({h * 3600.0, h == 100 ? 701 : 700});  // 0.03 an hour
+  for (const auto &readings : {flat, creeping}) {
+    std::string report = Report(t.Write("flat.csv", RunLog("F100", readings)));
+    EXPECT_NE(report.find("  fall      0.0 per hour\n"), std::string::npos) << report;
+  }
+}
+
+// A line whose time column (wall) is not its seconds column (seconds) after the start.
+std::string LineAt(double seconds, double wall, int reading, int decimals = 1) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%s,%.*f,F100,%d,%d,\n", UtcAt(wall).c_str(), decimals, seconds, reading,
+                LevelOf(static_cast<uint16_t>(reading)));
+  return line;
+}
+
+// The wall clock set during a run moves the time column while the seconds go on: a step, told with
+// its size and time, never a skipped line. The clocks' own drift and the time column's whole
+// seconds are no step.
+TEST(RunSummaryTest, ClockStepsAreToldNotSkipped) {
+  const double Day = 86400;
+  struct Case {
+    const char *name;
+    std::function<double(double)> wall;  // the time column for the seconds
+    double interval;
+    int lines;
+    const char *clock;  // the clock line, or nullptr for none
+  } cases[] = {
+      {"back a minute at 2:10", [](double s) { return s < 7800 ? s : s - 60; }, 60, 200,
+       "  clock     stepped back 0:01 at 2:10 (the time column only: the seconds went on)\n"},
+      {"back 400 days", [=](double s) { return s < 3600 ? s : s - 400 * Day; }, 60, 100,
+       "  clock     stepped back 400 days at 1:00 (the time column only: the seconds went on)\n"},
+      {"ahead and back a day, and seconds",
+       [=](double s) { return s < 600    ? s
+                              : s < 1200 ? s + Day
+                              : s < 1800 ? s
+                                         : s - 30; }, 60, 40,
+       "  clock     stepped 3 times: ahead 24:00 at 0:10, back 24:00 at 0:20, back 30 s at 0:30 (the time "
+       "column only: the seconds went on)\n"},
+      {"whole seconds of a fast run", [](double s) { return s; }, 0.05, 400, nullptr},
+      {"a day apart, drifting a minute a day", [=](double s) { return s + s / Day * 60; }, Day, 10, nullptr},
+  };
+  TempFolder t;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int decimals = c.interval < 1 ? 3 : 1;
+    std::string log = c.interval < 1 ? LogHeader110("F100", "0.05") : LogHeader();
+    for (int i = 0; i < c.lines; ++i) {
+      double seconds = i * c.interval;
+      std::string line = LineAt(seconds, c.wall(seconds), 800 - i % 100, decimals);
+      log += c.interval < 1 ? line.substr(0, line.size() - 1) + ",\n" : line;  // 1.1.0: a basis column
+    }
+    std::string report = Report(t.Write("clock.csv", log));
+    EXPECT_NE(report.find("  readings  " + std::to_string(c.lines) + ", 0 failed\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  skipped   nothing\n"), std::string::npos) << report;
+    if (c.clock) {
+      EXPECT_NE(report.find(c.clock), std::string::npos) << report;
+    } else {
+      EXPECT_EQ(report.find("  clock"), std::string::npos) << report;
+    }
+  }
+}
+
+// A 1.1.0 run whose reading falls from 800 to 608 at line emptyAt (a count a minute by default),
+// with the time left that shown(m) gives at line m (none when below 0) and its basis; at or below
+// the run's empty point the logger's 0.
+std::string AuditedRun(int minutes, const std::function<double(int)> &shown,
+                       const std::function<std::string(int)> &basis, int empty = 608, double stop = -1,
+                       const std::string &learned = "no earlier run", int interval = 60, int emptyAt = 192) {
+  std::string log = LogHeader110("F100", std::to_string(interval), empty, learned);
+  for (int m = 0; m < minutes; ++m) {
+    int reading = 800 - int(int64_t(m) * 192 / emptyAt);
+    double left = reading <= empty ? 0 : shown(m);
+    char minutesLeft[32] = "";
+    if (left >= 0) std::snprintf(minutesLeft, sizeof minutesLeft, "%.1f", left);
+    log += ReadingLine110(m * double(interval), "F100", reading, minutesLeft,
+                          left > 0 || (left == 0 && reading > empty) ? basis(m) : "");
+  }
+  if (stop >= 0) log += "# stopped after " + std::to_string(int(stop)) + ".0 s\n";
+  return log;
+}
+
+// The audit: how far the time left shown was from the truth, for runs that reached the empty point
+// or were ended by the power; nothing for a run stopped before it.
+TEST(RunSummaryTest, TheAuditComparesTheTimeLeftWithTheTruth) {
+  auto profile = [](int) { return std::string("profile"); };
+  auto none = [](int) { return -1.0; };
+  struct Case {
+    const char *name;
+    std::string log;
+    std::vector<std::string> lines;  // expected in the block; an empty list: no audit line at all
+  } cases[] = {
+      {"right all along, from 0:10",
+       AuditedRun(
+           200, [](int m) { return m < 10 ? -1 : 192.0 - m; }, profile, 608, 12000, "a.csv (3:10)"),
+       {"  audit     time left against the empty point, reached at 3:12\n",
+        "            median error 0 % over 182 lines, 100 % of them within 25 %\n",
+        "            first shown at 0:10 (5 % of the way), basis profile, learned from a.csv (3:10)\n"}},
+      {"twice as long",
+       AuditedRun(
+           200, [](int m) { return 2 * (192.0 - m); }, profile),
+       {"            median error +100 % over 192 lines, 0 % of them within 25 %\n",
+        "            first shown at 0:00 (0 % of the way), basis profile\n"}},
+      {"10 % long on the rate, then 30 % short on the profile",
+       AuditedRun(
+           200, [](int m) { return (m < 100 ? 1.1 : 0.7) * (192.0 - m); },
+           [](int m) { return std::string(m < 100 ? "rate" : "profile"); }),
+       {"            median error +10 % over 192 lines, 52 % of them within 25 %\n",
+        "basis mixed: profile on 92 lines, rate on 100\n"}},
+      {"cut by the power before the empty point",
+       AuditedRun(
+           150, [](int m) { return 149.0 - m; }, profile),
+       {"  audit     time left against the last line at 2:29 (taken as where the power went)\n",
+        "            median error 0 % over 149 lines, 100 % of them within 25 %\n"}},
+      {"the settings' empty point",
+       AuditedRun(
+           200, [](int m) { return 150.0 - m; }, profile, 650),
+       {"  audit     time left against the empty point, reached at 2:30\n",
+        "            median error 0 % over 150 lines, 100 % of them within 25 %\n"}},
+      {"no time left shown",
+       AuditedRun(200, none, profile),
+       {"  audit     no time left shown before the empty point at 3:12\n"}},
+      {"stopped before the empty point",
+       AuditedRun(
+           100, [](int m) { return 192.0 - m; }, profile, 608, 6000),
+       {}},
+  };
+  TempFolder t;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string report = Report(t.Write("audited.csv", c.log));
+    if (c.lines.empty()) {
+      EXPECT_EQ(report.find("  audit"), std::string::npos) << report;
+    }
+    for (const std::string &line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << report;
+  }
+}
+
+// A 1.0.0 log has estimates but no basis; a very long run's figures come from lines spread over all
+// of it, however many are kept.
+TEST(RunSummaryTest, TheAuditOfOldAndVeryLongLogs) {
+  TempFolder t;
+  std::string old = LogHeader();
+  for (int m = 0; m < 100; ++m)
+    old += ReadingLine(m * 60, "F100", 700 - m, m < 92 ? std::to_string(92 - m) + ".0" : "0.0");
+  std::string report = Report(t.Write("old.csv", old));
+  EXPECT_NE(report.find("            median error 0 % over 92 lines, 100 % of them within 25 %\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("(0 % of the way), 1.0.0 log, no basis\n"), std::string::npos) << report;
+
+  // 40000 lines a second apart whose error grows evenly from -50 % to +50 %: half of them within 25 %,
+  // the median near 0, as long as the lines kept are spread over the whole run.
+  const int n = 40000;
+  std::string log = AuditedRun(
+      n + 1, [&](int i) { return (0.5 + double(i) / n) * (n - i) / 60.0; },
+      [](int) { return std::string("rate"); }, 608, -1, "no earlier run", 1, n);
+  report = Report(t.Write("long.csv", log));
+  EXPECT_GT(n, int(AuditPointsMax));
+  EXPECT_NE(report.find("            median error 0 % over 40000 lines, 50 % of them within 25 %\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST(RunSummaryTest, DurationsAsHoursAndMinutesOrSecondsWhenShort) {

@@ -18,6 +18,10 @@ const int PlotHeight = 420;
 const int BelowPlot = 80;  // tick labels and the axis title
 const int Scale = 2;       // text is drawn at twice the font's size
 const int TextH = 7 * Scale;
+const int PanelGap = 50;      // from the readings' axis title to the panel, its title between
+const int PanelHeight = 240;  // the time left's panel
+const int PanelTicksMax = 5;  // ticks up the panel at most
+const double HourMs = 3600000.0;
 
 const Rgb Colours[] = {
     {255, 255, 255},                                                     // background
@@ -43,6 +47,13 @@ double ChooseHourStep(double hours) {
   return HourSteps[sizeof HourSteps / sizeof HourSteps[0] - 1];
 }
 
+// A step up the panel: the panel is lower, so fewer ticks.
+double ChooseLeftStep(double hours) {
+  for (size_t i = 0; i < sizeof HourSteps / sizeof HourSteps[0]; ++i)
+    if (hours / HourSteps[i] <= PanelTicksMax) return HourSteps[i];
+  return HourSteps[sizeof HourSteps / sizeof HourSteps[0] - 1];
+}
+
 int ChooseReadingStep(int span) {
   for (size_t i = 0; i < sizeof ReadingSteps / sizeof ReadingSteps[0]; ++i)
     if (span / ReadingSteps[i] <= 10) return ReadingSteps[i];
@@ -62,6 +73,16 @@ void HourLabel(double hours, double step, char *out, size_t size) {
   }
 }
 
+// A time left up the panel: h:mm, or seconds for steps under a minute (at most 150 s, and
+// h:mm:ss would not fit left of the axis).
+void LeftLabel(double hours, double step, char *out, size_t size) {
+  long seconds = static_cast<long>(floor(hours * 3600 + 0.5));
+  if (step < 1.0 / 60 - 1e-12)
+    snprintf(out, size, "%ld s", seconds);
+  else
+    snprintf(out, size, "%ld:%02ld", seconds / 3600, seconds / 60 % 60);
+}
+
 void DrawTextRight(Raster *r, int right, int y, const char *text, uint8_t colour) {
   DrawText(r, right - TextWidth(text, Scale), y, text, colour, Scale);
 }
@@ -75,8 +96,8 @@ std::string Fitted(const std::string &text, int maxWidth) {
 
 // The rows a level band covers; a reading on a threshold belongs to the emptier side.
 void BandRows(const ChartLayout &l, int level, int *top, int *below) {
-  const double Tops[4] = {l.readingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
-  const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.readingLow - 1.0};
+  const double Tops[4] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
+  const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.ReadingLow - 1.0};
   *top = ChartY(l, Tops[level]);
   *below = ChartY(l, Bottoms[level]);
 }
@@ -90,7 +111,7 @@ bool ChartBandLabelBox(const ChartLayout &l, int level, int *x, int *y, int *w, 
   BandRows(l, level, &top, &below);
   if (below - top <= TextH + 6) return false;
   int textW = TextWidth(LevelNames[level], Scale);
-  *x = l.plotLeft + l.plotWidth - 6 - textW - LabelPad;
+  *x = l.PlotLeft + l.PlotWidth - 6 - textW - LabelPad;
   *y = (top + below - TextH) / 2 - LabelPad;
   *w = textW + 2 * LabelPad;
   *h = GlyphRows * Scale + 2 * LabelPad;  // descenders included
@@ -103,106 +124,195 @@ std::vector<Rgb> ChartPalette() {
 
 ChartLayout LayoutChart(const std::vector<ChartSeries> &runs) {
   ChartLayout l;
-  l.width = Width;
-  l.plotLeft = PlotLeft;
-  l.plotTop = PlotTop;
-  l.plotWidth = Width - PlotLeft - PlotRight;
-  l.plotHeight = PlotHeight;
-  l.legendTop = PlotTop + PlotHeight + BelowPlot;
-  l.height = l.legendTop + ChartLegendRowHeight * static_cast<int>(runs.size()) + 10;
+  l.Width = Width;
+  l.PlotLeft = PlotLeft;
+  l.PlotTop = PlotTop;
+  l.PlotWidth = Width - PlotLeft - PlotRight;
+  l.PlotHeight = PlotHeight;
 
-  uint32_t lastTenths = 0;
+  int64_t lastMs = 0, leftMs = 0;
+  l.Panel = false;
   int low = LevelEmptyTop - 48, high = LevelHighTop + 48;  // all four bands always show
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];
-    if (s.last.tenths > lastTenths) lastTenths = s.last.tenths;
-    for (size_t k = 0; k <= s.points.size(); ++k) {
-      const ChartPoint &p = k < s.points.size() ? s.points[k] : s.last;
-      if (p.reading == 0) continue;
-      if (p.reading < low) low = p.reading;
-      if (p.reading > high) high = p.reading;
+    if (s.Last.Ms > lastMs) lastMs = s.Last.Ms;
+    if (s.Estimates) l.Panel = true;
+    // The panel reaches a quarter above the longest true time left; a time left shown far above it
+    // (twice or more) stands at the top edge.
+    if (s.TruthEndMs >= 0 && s.TruthEndMs + s.TruthEndMs / 4 > leftMs)
+      leftMs = s.TruthEndMs + s.TruthEndMs / 4;
+    for (size_t k = 0; k <= s.Points.size(); ++k) {
+      const ChartPoint &p = k < s.Points.size() ? s.Points[k] : s.Last;
+      if (p.MinutesTenths != ChartNoMinutes) {
+        int64_t shown = static_cast<int64_t>(p.MinutesTenths) * 6000;
+        if (s.TruthEndMs >= 0 && shown > 2 * s.TruthEndMs) shown = 2 * s.TruthEndMs;
+        if (shown > leftMs) leftMs = shown;
+      }
+      if (p.Reading == 0) continue;
+      if (p.Reading < low) low = p.Reading;
+      if (p.Reading > high) high = p.Reading;
     }
   }
   // A glitch far off the scale would flatten every run: such readings are drawn at the edge.
   const int Reach = LevelHighTop - LevelEmptyTop;
   if (low < LevelEmptyTop - Reach) low = LevelEmptyTop - Reach;
   if (high > LevelHighTop + Reach) high = LevelHighTop + Reach;
-  double hours = lastTenths / 36000.0;
-  l.hoursStep = ChooseHourStep(hours);
-  l.hoursMax = ceil(hours / l.hoursStep - 1e-9) * l.hoursStep;
-  if (l.hoursMax <= 0) l.hoursMax = l.hoursStep;
-  l.readingStep = ChooseReadingStep(high - low);
-  l.readingLow = low / l.readingStep * l.readingStep;
-  l.readingHigh = (high + l.readingStep - 1) / l.readingStep * l.readingStep;
+  double hours = lastMs / HourMs;
+  l.HoursStep = ChooseHourStep(hours);
+  l.HoursMax = ceil(hours / l.HoursStep - 1e-9) * l.HoursStep;
+  if (l.HoursMax <= 0) l.HoursMax = l.HoursStep;
+  l.ReadingStep = ChooseReadingStep(high - low);
+  l.ReadingLow = low / l.ReadingStep * l.ReadingStep;
+  l.ReadingHigh = (high + l.ReadingStep - 1) / l.ReadingStep * l.ReadingStep;
+
+  int below = PlotTop + PlotHeight + BelowPlot;
+  l.PanelTop = below + PanelGap;
+  l.PanelHeight = l.Panel ? PanelHeight : 0;
+  double left = leftMs / HourMs;
+  l.LeftHoursStep = ChooseLeftStep(left);
+  l.LeftHoursMax = ceil(left / l.LeftHoursStep - 1e-9) * l.LeftHoursStep;
+  if (l.LeftHoursMax <= 0) l.LeftHoursMax = l.LeftHoursStep;
+  l.LegendTop = l.Panel ? l.PanelTop + PanelHeight + BelowPlot : below;
+  l.Height = l.LegendTop + ChartLegendRowHeight * static_cast<int>(runs.size()) + 10;
   return l;
 }
 
-int ChartX(const ChartLayout &l, uint32_t tenths) {
-  double f = tenths / 36000.0 / l.hoursMax;
+int ChartX(const ChartLayout &l, int64_t ms) {
+  double f = ms / HourMs / l.HoursMax;
   if (f > 1) f = 1;
-  return l.plotLeft + static_cast<int>(floor(f * (l.plotWidth - 1) + 0.5));
+  if (f < 0) f = 0;
+  return l.PlotLeft + static_cast<int>(floor(f * (l.PlotWidth - 1) + 0.5));
 }
 
 int ChartY(const ChartLayout &l, double reading) {
-  double f = (reading - l.readingLow) / (l.readingHigh - l.readingLow);
+  double f = (reading - l.ReadingLow) / (l.ReadingHigh - l.ReadingLow);
   if (f < 0) f = 0;
   if (f > 1) f = 1;
-  return l.plotTop + l.plotHeight - 1 - static_cast<int>(floor(f * (l.plotHeight - 1) + 0.5));
+  return l.PlotTop + l.PlotHeight - 1 - static_cast<int>(floor(f * (l.PlotHeight - 1) + 0.5));
 }
 
-void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
-  ChartLayout l = LayoutChart(runs);
-  MakeRaster(r, l.width, l.height, ChartPalette());
-  int bottom = l.plotTop + l.plotHeight;
+int ChartPanelY(const ChartLayout &l, int64_t leftMs) {
+  double f = leftMs / HourMs / l.LeftHoursMax;
+  if (f < 0) f = 0;
+  if (f > 1) f = 1;
+  return l.PanelTop + l.PanelHeight - 1 - static_cast<int>(floor(f * (l.PanelHeight - 1) + 0.5));
+}
 
-  for (int level = 0; level < 4; ++level) {
-    int top, below;
-    BandRows(l, level, &top, &below);
-    FillRect(r, l.plotLeft, top, l.plotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
-  }
+namespace {
 
+void DrawAxisTime(Raster *r, const ChartLayout &l, int top, int height) {
+  int bottom = top + height;
   char label[32];
-  for (int v = l.readingLow; v <= l.readingHigh; v += l.readingStep) {
-    int y = ChartY(l, v);
-    FillRect(r, l.plotLeft, y, l.plotWidth, 1, ChartGrid);
-    FillRect(r, l.plotLeft - 6, y, 6, 1, ChartAxis);
-    snprintf(label, sizeof label, "%d", v);
-    DrawTextRight(r, l.plotLeft - 10, y - TextH / 2, label, ChartText);
-  }
-  int ticks = static_cast<int>(floor(l.hoursMax / l.hoursStep + 0.5));
+  int ticks = static_cast<int>(floor(l.HoursMax / l.HoursStep + 0.5));
   for (int i = 0; i <= ticks; ++i) {
-    double hours = i * l.hoursStep;
-    int x = ChartX(l, static_cast<uint32_t>(floor(hours * 36000 + 0.5)));
-    FillRect(r, x, l.plotTop, 1, l.plotHeight, ChartGrid);
+    double hours = i * l.HoursStep;
+    int x = ChartX(l, static_cast<int64_t>(floor(hours * HourMs + 0.5)));
+    FillRect(r, x, top, 1, height, ChartGrid);
     FillRect(r, x, bottom, 1, 6, ChartAxis);
-    HourLabel(hours, l.hoursStep, label, sizeof label);
+    HourLabel(hours, l.HoursStep, label, sizeof label);
     int w = TextWidth(label, Scale);
     int left = x - w / 2 + w > Width - 4 ? Width - 4 - w : x - w / 2;  // the last label stays whole
     DrawText(r, left, bottom + 10, label, ChartText, Scale);
   }
-  FillRect(r, l.plotLeft - 1, l.plotTop, 2, l.plotHeight + 1, ChartAxis);
-  FillRect(r, l.plotLeft - 1, bottom - 1, l.plotWidth + 1, 2, ChartAxis);
+}
+
+void DrawAxes(Raster *r, const ChartLayout &l, int top, int height, const char *title) {
+  int bottom = top + height;
+  FillRect(r, l.PlotLeft - 1, top, 2, height + 1, ChartAxis);
+  FillRect(r, l.PlotLeft - 1, bottom - 1, l.PlotWidth + 1, 2, ChartAxis);
   const char *across = "hours since start";
-  DrawText(r, l.plotLeft + (l.plotWidth - TextWidth(across, Scale)) / 2, bottom + 40, across, ChartText,
+  DrawText(r, l.PlotLeft + (l.PlotWidth - TextWidth(across, Scale)) / 2, bottom + 40, across, ChartText,
            Scale);
-  DrawText(r, 10, l.plotTop - 36, "reading", ChartText, Scale);
+  DrawText(r, 10, top - 36, title, ChartText, Scale);
+}
+
+// The time left's panel: its grid and axes, each run's truth thin and what it showed thick.
+void DrawPanel(Raster *r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
+  char label[32];
+  int ticks = static_cast<int>(floor(l.LeftHoursMax / l.LeftHoursStep + 0.5));
+  for (int i = 0; i <= ticks; ++i) {
+    double hours = i * l.LeftHoursStep;
+    int y = ChartPanelY(l, static_cast<int64_t>(floor(hours * HourMs + 0.5)));
+    FillRect(r, l.PlotLeft, y, l.PlotWidth, 1, ChartGrid);
+    FillRect(r, l.PlotLeft - 6, y, 6, 1, ChartAxis);
+    LeftLabel(hours, l.LeftHoursStep, label, sizeof label);
+    DrawTextRight(r, l.PlotLeft - 10, y - TextH / 2, label, ChartText);
+  }
+  DrawAxisTime(r, l, l.PanelTop, l.PanelHeight);
+  DrawAxes(r, l, l.PanelTop, l.PanelHeight, "time left: shown (thick) and true (thin)");
+
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const ChartSeries &s = runs[i];
+    if (s.TruthEndMs > 0 && s.Estimates)
+      DrawLine(r, ChartX(l, 0), ChartPanelY(l, s.TruthEndMs), ChartX(l, s.TruthEndMs), ChartPanelY(l, 0), 1,
+               ChartAxis);
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const ChartSeries &s = runs[i];
+    uint8_t colour = static_cast<uint8_t>(ChartRunFirst + i % ChartRunColours);
+    bool drawn = false;
+    int px = 0, py = 0;
+    size_t n = s.Points.size();
+    bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
+    for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
+      const ChartPoint &p = k < n ? s.Points[k] : s.Last;
+      if (p.MinutesTenths == ChartNoMinutes) {  // none shown: the line breaks
+        drawn = false;
+        continue;
+      }
+      int x = ChartX(l, p.Ms), y = ChartPanelY(l, static_cast<int64_t>(p.MinutesTenths) * 6000);
+      if (drawn)
+        DrawLine(r, px, py, x, y, 3, colour);
+      else
+        FillRect(r, x - 1, y - 1, 3, 3, colour);
+      drawn = true;
+      px = x;
+      py = y;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawChart(const std::vector<ChartSeries> &runs, Raster &raster) {
+  Raster *r = &raster;
+  ChartLayout l = LayoutChart(runs);
+  MakeRaster(r, l.Width, l.Height, ChartPalette());
+  int bottom = l.PlotTop + l.PlotHeight;
+
+  for (int level = 0; level < 4; ++level) {
+    int top, below;
+    BandRows(l, level, &top, &below);
+    FillRect(r, l.PlotLeft, top, l.PlotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
+  }
+
+  char label[32];
+  for (int v = l.ReadingLow; v <= l.ReadingHigh; v += l.ReadingStep) {
+    int y = ChartY(l, v);
+    FillRect(r, l.PlotLeft, y, l.PlotWidth, 1, ChartGrid);
+    FillRect(r, l.PlotLeft - 6, y, 6, 1, ChartAxis);
+    snprintf(label, sizeof label, "%d", v);
+    DrawTextRight(r, l.PlotLeft - 10, y - TextH / 2, label, ChartText);
+  }
+  DrawAxisTime(r, l, l.PlotTop, l.PlotHeight);
+  DrawAxes(r, l, l.PlotTop, l.PlotHeight, "reading");
 
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];
     uint8_t colour = static_cast<uint8_t>(ChartRunFirst + i % ChartRunColours);
-    bool marks = s.points.size() <= 60;  // few readings: each one shows
+    bool marks = s.Points.size() <= 60;  // few readings: each one shows
     bool drawn = false;
     int px = 0, py = 0;
-    size_t n = s.points.size();
-    bool lastApart = n > 0 && s.last.tenths != s.points[n - 1].tenths;
+    size_t n = s.Points.size();
+    bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
     for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
-      const ChartPoint &p = k < n ? s.points[k] : s.last;
-      if (p.reading == 0) {  // no reading: the line breaks, and a tick on the time axis shows where
-        FillRect(r, ChartX(l, p.tenths) - 1, bottom - 1 - ChartFailTick, 3, ChartFailTick, colour);
+      const ChartPoint &p = k < n ? s.Points[k] : s.Last;
+      if (p.Reading == 0) {  // no reading: the line breaks, and a tick on the time axis shows where
+        FillRect(r, ChartX(l, p.Ms) - 1, bottom - 1 - ChartFailTick, 3, ChartFailTick, colour);
         drawn = false;
         continue;
       }
-      int x = ChartX(l, p.tenths), y = ChartY(l, p.reading);
+      int x = ChartX(l, p.Ms), y = ChartY(l, p.Reading);
       if (drawn)
         DrawLine(r, px, py, x, y, 3, colour);
       else
@@ -212,11 +322,11 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
       px = x;
       py = y;
     }
-    int rowTop = l.legendTop + static_cast<int>(i) * ChartLegendRowHeight;
+    int rowTop = l.LegendTop + static_cast<int>(i) * ChartLegendRowHeight;
     FillRect(r, ChartLegendLeft, rowTop + TextH / 2 - 2, 36, 5, colour);
-    std::string text = s.note.empty() ? s.name : s.name + "  " + s.note;
+    std::string text = s.Note.empty() ? s.Name : s.Name + "  " + s.Note;
     int textLeft = ChartLegendLeft + 48;
-    DrawText(r, textLeft, rowTop, Fitted(text, l.width - textLeft - 10).c_str(), ChartText, Scale);
+    DrawText(r, textLeft, rowTop, Fitted(text, l.Width - textLeft - 10).c_str(), ChartText, Scale);
   }
 
   // The bands' names last, each on a backing of its band's colour, so that no line crosses them.
@@ -227,4 +337,5 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster *r) {
     DrawText(r, x + LabelPad, y + LabelPad, LevelNames[level],
              static_cast<uint8_t>(ChartBandLabelFirst + level), Scale);
   }
+  if (l.Panel) DrawPanel(r, l, runs);
 }

@@ -1,5 +1,9 @@
 // The report's chart: hours since the start across, the reading up, the four level bands shaded
-// and named, each run a line of its own colour with its name in the legend below.
+// and named, each run a line of its own colour with its name in the legend below. When any run
+// showed a time left, a second panel under the readings, on the same time axis, draws it: the time
+// left each run showed as a thick line of its colour, and the true time left (falling a minute per
+// minute to the run's empty point) as a thin line in the axes' colour. Shown above its thin line, a
+// run's time left was too long there; below, too short.
 #pragma once
 #include <stdint.h>
 
@@ -22,19 +26,24 @@ std::vector<Rgb> ChartPalette();
 
 // Where things lie on the chart, worked out from the runs before drawing.
 struct ChartLayout {
-  int width, height;
-  int plotLeft, plotTop, plotWidth, plotHeight;  // the plotting area, axes outside it
-  double hoursMax;                               // the right edge
-  double hoursStep;                              // between the ticks across
-  int readingLow, readingHigh, readingStep;      // the bottom and top edges, the ticks up
-  int legendTop;                                 // the first legend row
+  int Width, Height;
+  int PlotLeft, PlotTop, PlotWidth, PlotHeight;  // the readings' plotting area, axes outside it
+  double HoursMax;                               // the right edge
+  double HoursStep;                              // between the ticks across
+  int ReadingLow, ReadingHigh, ReadingStep;      // the bottom and top edges, the ticks up
+  bool Panel;                                    // the time left's panel is drawn
+  int PanelTop, PanelHeight;                     // its plotting area, as wide as the readings'
+  double LeftHoursMax, LeftHoursStep;            // its top edge and ticks up, in hours left
+  int LegendTop;                                 // the first legend row
 };
 
 ChartLayout LayoutChart(const std::vector<ChartSeries> &runs);
 // The pixel column of a time and the pixel row of a reading, clamped to the plotting area: a
 // reading far off the level bands' scale shows at the top or bottom edge.
-int ChartX(const ChartLayout &l, uint32_t tenths);
+int ChartX(const ChartLayout &l, int64_t ms);
 int ChartY(const ChartLayout &l, double reading);
+// The pixel row of a time left in the panel, clamped to it.
+int ChartPanelY(const ChartLayout &l, int64_t leftMs);
 // The legend row of run i: the top of its text, and where its colour sample starts.
 const int ChartLegendRowHeight = 26;
 const int ChartLegendLeft = 20;
@@ -46,4 +55,4 @@ bool ChartBandLabelBox(const ChartLayout &l, int level, int *x, int *y, int *w, 
 // The height of the tick that marks a failed reading, standing on the time axis.
 const int ChartFailTick = 10;
 
-void DrawChart(const std::vector<ChartSeries> &runs, Raster *r);
+void DrawChart(const std::vector<ChartSeries> &runs, Raster &r);

@@ -1,31 +1,37 @@
 #include "battlog/chart/chartseries.h"
 
-void StartSeries(ChartSeries *s, const std::string &name) {
-  s->name = name;
-  s->note.clear();
-  s->points.clear();
-  s->stride = 1;
-  s->pending = 0;
-  s->last.tenths = 0;
-  s->last.reading = 0;
+void StartSeries(ChartSeries &s, const std::string &name) {
+  s.Name = name;
+  s.Note.clear();
+  s.Points.clear();
+  s.Stride = 1;
+  s.Pending = 0;
+  s.Last.Ms = 0;
+  s.Last.Reading = 0;
+  s.Last.MinutesTenths = ChartNoMinutes;
+  s.Estimates = false;
+  s.TruthEndMs = -1;
 }
 
-void AddToSeries(ChartSeries *s, uint32_t tenths, uint16_t reading) {
-  s->last.tenths = tenths;
-  s->last.reading = reading;
-  if (s->pending + 1 < s->stride) {
-    ++s->pending;
+void AddToSeries(ChartSeries &s, int64_t ms, uint16_t reading, uint16_t minutesTenths) {
+  ChartPoint p;
+  p.Ms = ms;
+  p.Reading = reading;
+  p.MinutesTenths = minutesTenths;
+  s.Last = p;
+  if (minutesTenths != ChartNoMinutes) s.Estimates = true;
+  if (s.Pending + 1 < s.Stride) {
+    ++s.Pending;
     return;
   }
-  s->pending = 0;
-  ChartPoint p = {tenths, reading};
-  s->points.push_back(p);
-  if (s->points.size() >= ChartPointsMax) {
+  s.Pending = 0;
+  s.Points.push_back(p);
+  if (s.Points.size() >= ChartPointsMax) {
     size_t kept = 0;
-    for (size_t i = 0; i < s->points.size(); i += 2) s->points[kept++] = s->points[i];
-    s->points.resize(kept);
+    for (size_t i = 0; i < s.Points.size(); i += 2) s.Points[kept++] = s.Points[i];
+    s.Points.resize(kept);
     // The newest point was dropped (the count is even): the next one kept is one old stride on.
-    s->pending = s->stride;
-    s->stride *= 2;
+    s.Pending = s.Stride;
+    s.Stride *= 2;
   }
 }

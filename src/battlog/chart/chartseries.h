@@ -1,5 +1,5 @@
-// One run's line on the chart: its readings against time, thinned as it grows so that a log of
-// any length takes bounded memory.
+// One run's line on the chart: its readings and the time left it showed against time, thinned as
+// it grows so that a log of any length takes bounded memory.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -7,22 +7,28 @@
 #include <string>
 #include <vector>
 
+// A point's time left when its line showed none.
+const uint16_t ChartNoMinutes = 0xFFFF;
+
 struct ChartPoint {
-  uint32_t tenths;   // seconds since the start, in tenths
-  uint16_t reading;  // 0: no reading (the line breaks there)
+  int64_t Ms;              // since the start
+  uint16_t Reading;        // 0: no reading (the line breaks there)
+  uint16_t MinutesTenths;  // the time left shown, or ChartNoMinutes
 };
 
 struct ChartSeries {
-  std::string name;  // the file's name, for the legend
-  std::string note;  // a few words after it: mode and duration
-  std::vector<ChartPoint> points;
-  ChartPoint last;   // the latest point, kept or not, so that the line ends where the run did
-  uint32_t stride;   // keep one point in stride
-  uint32_t pending;  // points passed over since the last one kept
+  std::string Name;  // the file's name (and the run's number in a file of several), for the legend
+  std::string Note;  // a few words after it: mode and duration
+  std::vector<ChartPoint> Points;
+  ChartPoint Last;     // the latest point, kept or not, so that the line ends where the run did
+  uint32_t Stride;     // keep one point in stride
+  uint32_t Pending;    // points passed over since the last one kept
+  bool Estimates;      // some line showed a time left
+  int64_t TruthEndMs;  // when the true time left reached 0 (the empty point), or -1 when unknown
 };
 
 // Points kept at most (an even number); past it every other one is dropped and the stride doubles.
 const size_t ChartPointsMax = 8192;
 
-void StartSeries(ChartSeries *s, const std::string &name);
-void AddToSeries(ChartSeries *s, uint32_t tenths, uint16_t reading);
+void StartSeries(ChartSeries &s, const std::string &name);
+void AddToSeries(ChartSeries &s, int64_t ms, uint16_t reading, uint16_t minutesTenths = ChartNoMinutes);

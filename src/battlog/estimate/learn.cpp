@@ -1,6 +1,7 @@
 #include "battlog/estimate/learn.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -11,17 +12,46 @@
 
 namespace {
 
+// The readings of the run being read, and the complete runs found so far.
 struct Readings {
+  uint8_t Mode;
+  uint16_t EmptyReading;
+  std::string Name;
+  unsigned long Index;  // the run the readings belong to
   std::vector<int64_t> Ms;
   std::vector<uint16_t> Values;
   int64_t FirstWall;
+  unsigned long OfMode;  // runs of the mode
+  std::vector<LearnCandidate> *Found;
+  std::vector<unsigned long> FoundIndex;  // each found run's index in the file
 };
 
-void Collect(const LogRow &row, void *context) {
+void Collect(const LoggedRun &run, const LogRow &row, void *context) {
   Readings &r = *static_cast<Readings *>(context);
-  if (r.Ms.empty()) r.FirstWall = row.WallSeconds;
+  if (r.Index != run.Index) {
+    r.Index = run.Index;
+    r.Ms.clear();
+    r.Values.clear();
+    r.FirstWall = row.WallSeconds;
+  }
   r.Ms.push_back(row.Ms);
   r.Values.push_back(row.Reading);
+}
+
+void LearnRunEnd(const LoggedRun &run, void *context) {
+  Readings &r = *static_cast<Readings *>(context);
+  bool rows = r.Index == run.Index && !r.Ms.empty();
+  if (run.Mode == LogModeNames[r.Mode]) {
+    ++r.OfMode;
+    LearnCandidate c;
+    c.Started = run.HaveSettings ? static_cast<int64_t>(run.Settings.Started) : r.FirstWall;
+    if (rows && LearnRun(r.Name, r.Mode, r.EmptyReading, &r.Ms[0], &r.Values[0], r.Ms.size(), c.Run)) {
+      r.Found->push_back(c);
+      r.FoundIndex.push_back(run.Index);
+    }
+  }
+  r.Ms.clear();
+  r.Values.clear();
 }
 
 std::string BaseName(const std::string &path) {
@@ -33,13 +63,14 @@ bool SameFile(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-struct Candidate {
-  int64_t Started;
-  LearnedRun Run;
-};
+bool Newer(const LearnCandidate &a, const LearnCandidate &b) {
+  if (a.Started != b.Started) return a.Started > b.Started;
+  if (a.Run.DurationMs != b.Run.DurationMs) return a.Run.DurationMs < b.Run.DurationMs;
+  return a.Run.Name < b.Run.Name;
+}
 
-bool Newer(const Candidate &a, const Candidate &b) {
-  return a.Started != b.Started ? a.Started > b.Started : a.Run.Name < b.Run.Name;
+bool SameRun(const LearnCandidate &a, const LearnCandidate &b) {
+  return a.Started == b.Started && a.Run.DurationMs == b.Run.DurationMs;
 }
 
 bool EndsWith(const char *name, const char *end) {
@@ -55,34 +86,39 @@ std::string FolderOf(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading, LearnedRun &run,
-                  int64_t &started, std::string &why) {
-  // Only a regular file: a FIFO or a device would hang or never end.
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "not a file that can be read";
-    return false;
-  }
+bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
+                  std::vector<LearnCandidate> &found, std::string &why) {
+  size_t before = found.size();
   Readings readings;
+  readings.Mode = mode;
+  readings.EmptyReading = emptyReading;
+  readings.Name = BaseName(path);
+  readings.Index = 0;
   readings.FirstWall = 0;
-  LoggedRun log;
-  ReadLog(path.c_str(), log, Collect, &readings);
-  if (log.Problem != LogReadable) {
-    why = log.Problem == LogCannotOpen || log.Problem == LogReadFailed ? log.Error : "not a battlog log";
+  readings.OfMode = 0;
+  readings.Found = &found;
+  LogReader reader = {Collect, LearnRunEnd, &readings};
+  LogFile file;
+  ReadLog(path.c_str(), file, reader);
+  if (file.Problem != LogReadable && file.Problem != LogReadFailed) {
+    why = LogProblemText(file);
     return false;
   }
-  if (log.Mode != LogModeNames[mode]) {
-    why = "a run of another mode";
-    return false;
+  if (file.Runs > 1) {
+    for (size_t i = before; i < found.size(); ++i) {
+      char index[32];
+      snprintf(index, sizeof index, " run %lu", readings.FoundIndex[i - before]);
+      found[i].Run.Name += index;
+    }
   }
-  started = readings.FirstWall;
-  if (log.HaveSettings) started = static_cast<int64_t>(log.Settings.Started);
-  if (readings.Ms.empty() || !LearnRun(BaseName(path), mode, emptyReading, &readings.Ms[0],
-                                       &readings.Values[0], readings.Ms.size(), run)) {
-    why = "the run never reached the empty point";
-    return false;
-  }
-  return true;
+  if (found.size() > before) return true;
+  if (file.Problem == LogReadFailed)
+    why = LogProblemText(file);
+  else if (readings.OfMode == 0)
+    why = file.Runs > 1 ? "runs of another mode" : "a run of another mode";
+  else
+    why = file.Runs > 1 ? "no run reached the empty point" : "the run never reached the empty point";
+  return false;
 }
 
 void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading,
@@ -92,19 +128,20 @@ void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyRead
   bool haveExcluded = !exclude.empty() && stat(exclude.c_str(), &excluded) == 0;
   DIR *dir = opendir(folder.c_str());
   if (dir == NULL) return;
-  std::vector<Candidate> found;
+  std::vector<LearnCandidate> found;
   for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
     if (!EndsWith(entry->d_name, ".csv")) continue;
     std::string path = folder + "/" + entry->d_name;
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || (haveExcluded && SameFile(st, excluded))) continue;
-    Candidate c;
+    std::vector<LearnCandidate> inFile;
     std::string why;
-    if (LearnFromLog(path, mode, emptyReading, c.Run, c.Started, why) &&
-        (before == AnyStart || c.Started < before))
-      found.push_back(c);
+    LearnFromLog(path, mode, emptyReading, inFile, why);
+    for (size_t i = 0; i < inFile.size(); ++i)
+      if (before == AnyStart || inFile[i].Started < before) found.push_back(inFile[i]);
   }
   closedir(dir);
   std::sort(found.begin(), found.end(), Newer);
-  for (size_t i = 0; i < found.size() && i < LearnCandidatesMax; ++i) runs.push_back(found[i].Run);
+  for (size_t i = 0; i < found.size() && runs.size() < LearnCandidatesMax; ++i)
+    if (i == 0 || !SameRun(found[i], found[i - 1])) runs.push_back(found[i].Run);
 }

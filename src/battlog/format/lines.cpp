@@ -22,6 +22,7 @@ const char *const FaultTexts[FaultCount] = {
     "bad minutes left",
     "unknown comment or header line",
     "after the stop line",
+    "cut off, the next run joined to it (as when a log cut by the power is joined with another)",
 };
 
 const uint32_t MinutesLeftMax = 24 * 60;
@@ -35,6 +36,8 @@ size_t EndLine(char *line, int length, size_t size) {
   line[end + 1] = '\0';
   return end + 1;
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int ModeIndex(const char *name, size_t n) {
   for (int i = 0; i < 3; ++i)
@@ -169,10 +172,18 @@ LogVersion ParseTitleLine(const char *line, char *version, size_t size) {
   if (strcmp(line, LogTitleLine) == 0) return LogVersion110;
   if (strcmp(line, LogTitleLine100) == 0) return LogVersion100;
   size_t prefix = strlen(LogTitlePrefix);
-  if (strncmp(line, LogTitlePrefix, prefix) == 0 && version != NULL) {
-    size_t n = strcspn(line + prefix, ": ");
+  if (strncmp(line, LogTitlePrefix, prefix) != 0) return LogVersionUnknown;
+  // Another version's title: digits and points, then ':'. A version this reader knows with other
+  // words after it is no title at all.
+  const char *v = line + prefix;
+  size_t n = strspn(v, "0123456789.");
+  if (n == 0 || n > 15 || v[n] != ':' || !IsDigit(v[0])) return LogVersionUnknown;
+  const char *const known[2] = {LogTitleLine + prefix, LogTitleLine100 + prefix};
+  for (int i = 0; i < 2; ++i)
+    if (strncmp(v, known[i], n + 1) == 0) return LogVersionUnknown;
+  if (version != NULL && size > 0) {
     if (n >= size) n = size - 1;
-    memcpy(version, line + prefix, n);
+    memcpy(version, v, n);
     version[n] = '\0';
   }
   return LogVersionUnknown;

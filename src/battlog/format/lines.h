@@ -51,6 +51,7 @@ enum LineFault {
   FaultEstimate,
   FaultComment,  // a comment line of no known kind, or a header line out of place
   FaultAfterStop,
+  FaultJoined,  // cut off by the power, with the next run's title joined to it (as by cat)
   FaultCount
 };
 // What a person reads for each fault.
@@ -72,5 +73,6 @@ size_t FormatStopLine(int64_t ms, int decimals, char *line, size_t size);
 bool ParseStopLine(const char *line, int maxDecimals, int64_t *ms);
 
 // The version a title line names; LogVersionUnknown for another title or none. version receives
-// the version's text ("1.0.0") when the line has the shape of a title, for the message.
+// the version a title of another version names ("2.0.0": digits and points before the ':'), for the
+// message, and is left empty for any other line.
 LogVersion ParseTitleLine(const char *line, char *version, size_t size);

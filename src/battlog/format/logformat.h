@@ -20,6 +20,8 @@ const char *const LogTitleLine100 =
     "# battlog 1.0.0: battery readings, one line each; a run cut off by the power may end inside a line";
 // What every version's title starts with; the version follows, then ':'.
 const char *const LogTitlePrefix = "# battlog ";
+// The versions this battlog reads, for a person told of another one.
+const char *const LogVersionsRead = "1.0.0 and 1.1.0";
 // mode name, interval, window, empty reading, start time (UTC, as in the time column)
 const char *const LogSettingsFormat = "# mode %s, interval %s s, window %s s, empty at %u, started %s";
 // The runs the estimate learned from: "NAME (h:mm), ..." or LogLearnedNone.

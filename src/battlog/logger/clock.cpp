@@ -38,7 +38,8 @@ int64_t MonotonicMs() {
   static bool noMonotonic = false;
   if (!noMonotonic) {
     struct timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0)
+      return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     noMonotonic = true;
   }
   return TicksMs();

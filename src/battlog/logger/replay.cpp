@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -17,27 +16,28 @@
 
 namespace {
 
+// The replay of a file, run after run.
 struct Replay {
   const CommandLine *Line;
   const char *Path;
-  const LoggedRun *Log;  // as far as it has been read
-  bool Started;
+  bool Started;  // the run being read has had its first reading
   LogSettings Settings;
   int Decimals;
   Estimate TimeLeft;
   bool EstimateReady;
+  bool OutOfMemory;
+  unsigned long Replayed;  // runs replayed
+  unsigned long Unknown;   // runs of a version this battlog does not read
 };
 
 // The header comes with the first reading, as the logger writes it.
-bool Start(Replay &r, const LogRow &first) {
-  const LoggedRun &log = *r.Log;
-  if (log.HaveSettings) {
-    r.Settings = log.Settings;
+bool Start(Replay &r, const LoggedRun &run, const LogRow &first) {
+  if (run.HaveSettings) {
+    r.Settings = run.Settings;
   } else {
-    fprintf(stderr,
-            "battlog: %s has no settings line: replayed with the default interval, window and empty "
-            "point\n",
-            r.Path);
+    fprintf(stderr, "battlog: %s", r.Path);
+    if (run.Index > 1) fprintf(stderr, ", run %lu from line %lu,", run.Index, run.FirstLine);
+    fputs(" has no settings line: replayed with the default interval, window and empty point\n", stderr);
     r.Settings.Mode = first.Mode;
     r.Settings.IntervalMs = LogIntervalSeconds * 1000;
     r.Settings.WindowMs = LogWindowSeconds * 1000;
@@ -46,24 +46,24 @@ bool Start(Replay &r, const LogRow &first) {
   }
   r.Decimals = SecondsDecimals(r.Settings.IntervalMs);
   std::vector<LearnedRun> learned;
-  // As the logger would have had them: by default the runs beside the log that began before it.
+  // As the logger would have had them: by default the runs beside the log that began before this one.
   LearnAsAsked(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, r.Path,
                static_cast<int64_t>(r.Settings.Started), learned);
   if (!StartEstimate(r.TimeLeft, r.Settings.Mode, r.Settings.WindowMs, r.Settings.IntervalMs,
                      r.Settings.EmptyReading, learned))
     return false;
-  r.EstimateReady = true;
   std::string header[4];
   FormatHeader(r.Settings, r.TimeLeft, first.Reading, header);
   for (int i = 0; i < 4; ++i) fputs(header[i].c_str(), stdout);
   return true;
 }
 
-void ReplayRow(const LogRow &row, void *context) {
+void ReplayRow(const LoggedRun &run, const LogRow &row, void *context) {
   Replay &r = *static_cast<Replay *>(context);
   if (!r.Started) {
     r.Started = true;
-    if (!Start(r, row)) return;
+    r.EstimateReady = Start(r, run, row);
+    if (!r.EstimateReady) r.OutOfMemory = true;
   }
   if (!r.EstimateReady) return;
   char line[LogLineMax + 2];
@@ -72,49 +72,60 @@ void ReplayRow(const LogRow &row, void *context) {
   fwrite(line, 1, length, stdout);
 }
 
+// Each run ends as its log ended: with its stop line when it has one.
+void ReplayRunEnd(const LoggedRun &run, void *context) {
+  Replay &r = *static_cast<Replay *>(context);
+  if (run.Version == LogVersionUnknown) {
+    fprintf(stderr, "battlog: %s: run %lu from line %lu is of unknown version %s: not replayed\n", r.Path,
+            run.Index, run.FirstLine, run.VersionText.c_str());
+    ++r.Unknown;
+  }
+  if (r.EstimateReady) {
+    if (run.Stopped) {
+      char stop[LogLineMax + 2];
+      fwrite(stop, 1, FormatStopLine(run.StopMs, r.Decimals, stop, sizeof stop), stdout);
+    }
+    EndEstimate(r.TimeLeft);
+    ++r.Replayed;
+  }
+  if (run.Skipped > 0) {
+    fprintf(stderr, "battlog: %s", r.Path);
+    if (run.Index > 1) fprintf(stderr, ", run %lu from line %lu", run.Index, run.FirstLine);
+    fprintf(stderr, ": %lu lines skipped, as battlog report names them\n", run.Skipped);
+  }
+  r.Started = false;
+  r.EstimateReady = false;
+}
+
 }  // namespace
 
 int RunReplay(const CommandLine &line) {
   const char *path = line.Files[0];
-  struct stat st;
-  if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-    fprintf(stderr, "battlog: %s: not a regular file\n", path);
-    return ExitFailed;
-  }
-  LoggedRun log;
   Replay r;
   r.Line = &line;
   r.Path = path;
-  r.Log = &log;
   r.Started = false;
   r.EstimateReady = false;
-  ReadLog(path, log, ReplayRow, &r);
-  if (r.EstimateReady) EndEstimate(r.TimeLeft);
-  if (log.Problem == LogCannotOpen || log.Problem == LogReadFailed) {
-    fprintf(stderr, "battlog: %s: cannot read: %s\n", path, log.Error.c_str());
+  r.OutOfMemory = false;
+  r.Replayed = r.Unknown = 0;
+  LogReader reader = {ReplayRow, ReplayRunEnd, &r};
+  LogFile file;
+  ReadLog(path, file, reader);
+  if (file.Problem != LogReadable) {
+    fprintf(stderr, "battlog: %s: %s\n", path, LogProblemText(file).c_str());
     return ExitFailed;
   }
-  if (log.Problem != LogReadable) {
-    fprintf(stderr, "battlog: %s: not a battlog log\n", path);
-    return ExitFailed;
-  }
-  if (r.Started && !r.EstimateReady) {
+  if (r.OutOfMemory) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);
     return ExitFailed;
   }
-  if (!r.Started) {
+  if (r.Replayed == 0 && r.Unknown == 0) {
     fprintf(stderr, "battlog: %s holds no reading to replay\n", path);
     return ExitFailed;
   }
-  if (log.Stopped) {
-    char stop[LogLineMax + 2];
-    fwrite(stop, 1, FormatStopLine(log.StopMs, r.Decimals, stop, sizeof stop), stdout);
-  }
-  if (log.Skipped > 0)
-    fprintf(stderr, "battlog: %s: %lu lines skipped, as battlog report names them\n", path, log.Skipped);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "battlog: cannot write the replay: %s\n", strerror(errno));
     return ExitFailed;
   }
-  return ExitOk;
+  return r.Unknown > 0 ? ExitFailed : ExitOk;
 }

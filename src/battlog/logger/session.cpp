@@ -59,15 +59,16 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
                   int64_t before, std::vector<LearnedRun> &runs) {
   runs.clear();
-  if (line.Learn == LearnNearby) LearnFromFolder(FolderOf(log), mode, emptyReading, log, before, runs);
+  // Once a start is given, it alone keeps the log's own run (and those after it) out, so that the
+  // earlier runs of a file of several still count.
+  if (line.Learn == LearnNearby)
+    LearnFromFolder(FolderOf(log), mode, emptyReading, before == AnyStart ? log : "", before, runs);
   for (size_t i = 0; line.Learn == LearnNamed && i < line.LearnFiles.size(); ++i) {
-    LearnedRun run;
-    int64_t started;
+    std::vector<LearnCandidate> found;
     std::string why;
-    if (LearnFromLog(line.LearnFiles[i], mode, emptyReading, run, started, why))
-      runs.push_back(run);
-    else
+    if (!LearnFromLog(line.LearnFiles[i], mode, emptyReading, found, why))
       fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
+    for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
   }
 }
 

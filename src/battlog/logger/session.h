@@ -37,8 +37,9 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
                     uint16_t reading, char *line, size_t size);
 
 // The complete runs to learn from, newest first, as the command line asks: the runs of the log's
-// folder that began before `before` (AnyStart: any; the log itself never), the files named (one
-// that cannot teach is said on standard error and left out), or none.
+// folder that began before `before` (the earlier runs of the log itself among them when it holds
+// several), or with AnyStart any run but the log's; every complete run of the files named (one that
+// cannot teach is said on standard error and left out); or none.
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
                   int64_t before, std::vector<LearnedRun> &runs);
 

@@ -1,5 +1,7 @@
 #include "battlog/report/reporttext.h"
 
+#include <math.h>
+
 #include "battlog/format/columns.h"
 #include "battlog/format/levelnames.h"
 
@@ -23,7 +25,93 @@ void PrintSkips(FILE *out, const LoggedRun &run) {
 
 // The run's length, which decides whether its times read in seconds.
 int64_t RunLength(const LoggedRun &run, const RunSummary &s) {
-  return run.StopMs > s.lastMs ? run.StopMs : s.lastMs;
+  return run.StopMs > s.LastMs ? run.StopMs : s.LastMs;
+}
+
+// A figure with one decimal, never "-0.0".
+void PrintFall(FILE *out, const RunSummary &s) {
+  double fall;
+  if (!FallPerHour(s, fall)) {
+    fputs("  fall      too few readings to tell\n", out);
+    return;
+  }
+  double tenths = floor(fall * 10 + 0.5);
+  if (tenths >= 0)
+    fprintf(out, "  fall      %.1f per hour\n", tenths == 0 ? 0.0 : tenths / 10);
+  else
+    fprintf(out, "  fall      none: it rose %.1f per hour\n", -tenths / 10);
+}
+
+// How far the clock stepped: seconds, h:mm, or days for the very long ones.
+std::string StepSize(int64_t stepMs) {
+  int64_t ms = stepMs < 0 ? -stepMs : stepMs;
+  if (ms >= static_cast<int64_t>(48) * 3600000) {
+    char text[32];
+    snprintf(text, sizeof text, "%ld days", static_cast<long>((ms + 43200000) / 86400000));
+    return text;
+  }
+  return Duration(ms, ms);
+}
+
+void PrintClockSteps(FILE *out, const RunSummary &s, int64_t length) {
+  if (s.ClockSteps == 0) return;
+  if (s.ClockSteps == 1)
+    fputs("  clock     stepped ", out);
+  else
+    fprintf(out, "  clock     stepped %lu times: ", s.ClockSteps);
+  for (size_t i = 0; i < s.ClockSteps && i < ClockStepsKept; ++i)
+    fprintf(out, "%s%s %s at %s", i ? ", " : "", s.Steps[i].StepMs < 0 ? "back" : "ahead",
+            StepSize(s.Steps[i].StepMs).c_str(), Duration(s.Steps[i].AtMs, length).c_str());
+  if (s.ClockSteps > ClockStepsKept)
+    fprintf(out, " and %lu more", s.ClockSteps - static_cast<unsigned long>(ClockStepsKept));
+  fputs(" (the time column only: the seconds went on)\n", out);
+}
+
+// A share or an error as a whole percentage, with its sign when it is an error; never "-0".
+std::string Percent(double share, bool sign) {
+  double rounded = floor(share * 100 + 0.5);
+  char text[32];
+  if (sign && rounded != 0)
+    snprintf(text, sizeof text, "%+.0f %%", rounded);
+  else
+    snprintf(text, sizeof text, "%.0f %%", rounded == 0 ? 0.0 : rounded);
+  return text;
+}
+
+std::string Basis(const LoggedRun &run, const AuditResult &a) {
+  if (run.Version == LogVersion100) return "1.0.0 log, no basis";
+  char text[80];
+  if (a.ProfileLines > 0 && a.RateLines > 0) {
+    snprintf(text, sizeof text, "basis mixed: profile on %lu lines, rate on %lu", a.ProfileLines,
+             a.RateLines);
+    return text;
+  }
+  if (a.ProfileLines > 0)
+    return run.Learned.empty() || run.Learned == LogLearnedNone
+               ? "basis profile"
+               : "basis profile, learned from " + run.Learned;
+  if (a.RateLines > 0) return "basis rate (this run's fall alone)";
+  return "basis not given";
+}
+
+void PrintAudit(FILE *out, const LoggedRun &run, const AuditResult &a, int64_t length) {
+  if (a.Truth == AuditNone) return;
+  std::string end = Duration(a.EndMs, length);
+  const char *against = a.Truth == AuditEmptyPoint ? "the empty point" : "the last line";
+  if (a.Lines == 0) {
+    fprintf(out, "  audit     no time left shown before %s at %s\n", against, end.c_str());
+    return;
+  }
+  if (a.Truth == AuditEmptyPoint)
+    fprintf(out, "  audit     time left against the empty point, reached at %s\n", end.c_str());
+  else
+    fprintf(out, "  audit     time left against the last line at %s (taken as where the power went)\n",
+            end.c_str());
+  fprintf(out, "            median error %s over %lu lines, %s of them within 25 %%\n",
+          Percent(a.MedianError, true).c_str(), a.Lines, Percent(a.WithinShare, false).c_str());
+  double way = a.EndMs > 0 ? static_cast<double>(a.FirstMs) / static_cast<double>(a.EndMs) : 0;
+  fprintf(out, "            first shown at %s (%s of the way), %s\n", Duration(a.FirstMs, length).c_str(),
+          Percent(way, false).c_str(), Basis(run, a).c_str());
 }
 
 }  // namespace
@@ -34,51 +122,55 @@ std::string Duration(int64_t ms, int64_t runMs) {
   return text;
 }
 
-void PrintRun(FILE *out, const LoggedRun &run, const RunSummary &s) {
+std::string RunLabel(const std::string &path, const LoggedRun &run, bool several) {
+  if (!several) return path;
+  char text[64];
+  snprintf(text, sizeof text, ", run %lu from line %lu", run.Index, run.FirstLine);
+  return path + text;
+}
+
+void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const RunSummary &s,
+              const AuditResult &audit) {
   int64_t length = RunLength(run, s);
-  fprintf(out, "%s\n", run.Path.c_str());
+  fprintf(out, "%s\n", label.c_str());
   fprintf(out, "  mode      %s", run.Mode.empty() ? "unknown" : run.Mode.c_str());
   if (!run.Interval.empty()) fprintf(out, ", one reading every %s s", run.Interval.c_str());
   fputc('\n', out);
   fprintf(out, "  started   %s\n", run.Started.empty() ? "unknown" : run.Started.c_str());
-  if (s.readings == 0) {
+  if (s.Readings == 0) {
     fputs("  readings  none\n", out);
   } else {
-    fprintf(out, "  duration  %s to the last complete line\n", Duration(s.lastMs, length).c_str());
-    fprintf(out, "  readings  %lu, %lu failed\n", s.readings, s.failed);
+    fprintf(out, "  duration  %s to the last complete line\n", Duration(s.LastMs, length).c_str());
+    fprintf(out, "  readings  %lu, %lu failed\n", s.Readings, s.Failed);
     fputs("  levels    ", out);
     for (int level = 0; level < 4; ++level)
       fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level],
-              Duration(s.levelMs[level], length).c_str());
-    if (s.noReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.noReadingMs, length).c_str());
+              Duration(s.LevelMs[level], length).c_str());
+    if (s.NoReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.NoReadingMs, length).c_str());
     fputc('\n', out);
-    double fall;
-    if (!FallPerHour(s, &fall))
-      fputs("  fall      too few readings to tell\n", out);
-    else if (fall >= 0)
-      fprintf(out, "  fall      %.1f per hour\n", fall);
-    else
-      fprintf(out, "  fall      none: it rose %.1f per hour\n", -fall);
-    if (s.lastReading != 0)
-      fprintf(out, "  last      %u (level %d) at %s\n", s.lastReading, s.lastLevel,
-              Duration(s.lastMs, length).c_str());
-    else if (s.fitCount > 0)
+    PrintFall(out, s);
+    if (s.LastReading != 0)
+      fprintf(out, "  last      %u (level %d) at %s\n", s.LastReading, s.LastLevel,
+              Duration(s.LastMs, length).c_str());
+    else if (s.FitCount > 0)
       fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
-              Duration(s.lastMs, length).c_str(), s.lastGoodReading, Duration(s.lastGoodMs, length).c_str());
+              Duration(s.LastMs, length).c_str(), s.LastGoodReading, Duration(s.LastGoodMs, length).c_str());
     else
-      fprintf(out, "  last      no reading at %s, nor any before\n", Duration(s.lastMs, length).c_str());
+      fprintf(out, "  last      no reading at %s, nor any before\n", Duration(s.LastMs, length).c_str());
+    PrintClockSteps(out, s, length);
   }
   if (run.Stopped)
     fprintf(out, "  ended     stopped after %s\n", Duration(run.StopMs, length).c_str());
   else
     fprintf(out, "  ended     no stop line: the power went or it was killed after %s\n",
-            Duration(s.lastMs, length).c_str());
+            Duration(s.LastMs, length).c_str());
+  if (s.Readings > 0) PrintAudit(out, run, audit, length);
   PrintSkips(out, run);
 }
 
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
   std::string note = run.Mode.empty() ? "" : run.Mode + ", ";
-  note += Duration(run.Stopped ? run.StopMs : s.lastMs, RunLength(run, s));
+  note += Duration(run.Stopped ? run.StopMs : s.LastMs, RunLength(run, s));
   note += run.Stopped ? ", stopped" : ", no stop line";
   return note;
 }

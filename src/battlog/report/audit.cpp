@@ -1,0 +1,96 @@
+#include "battlog/report/audit.h"
+
+#include <algorithm>
+
+namespace {
+
+void Keep(RunAudit &a, const AuditPoint &p) {
+  ++a.Lines;
+  if (p.Basis == BasisProfile) ++a.ProfileLines;
+  if (p.Basis == BasisRate) ++a.RateLines;
+  if (!a.HaveFirst) {
+    a.HaveFirst = true;
+    a.FirstMs = p.Ms;
+  }
+  if (a.Pending + 1 < a.Stride) {
+    ++a.Pending;
+    return;
+  }
+  a.Pending = 0;
+  a.Kept.push_back(p);
+  if (a.Kept.size() >= AuditPointsMax) {
+    size_t kept = 0;
+    for (size_t i = 0; i < a.Kept.size(); i += 2) a.Kept[kept++] = a.Kept[i];
+    a.Kept.resize(kept);
+    a.Pending = a.Stride;
+    a.Stride *= 2;
+  }
+}
+
+// The lines at the latest time count once a line comes later (their truth is then above 0).
+void KeepLatest(RunAudit &a) {
+  for (size_t i = 0; i < a.Latest.size(); ++i) Keep(a, a.Latest[i]);
+  a.Latest.clear();
+}
+
+}  // namespace
+
+void StartAudit(RunAudit &a, uint16_t emptyReading) {
+  a.EmptyReading = emptyReading;
+  a.ReachedEmpty = false;
+  a.EmptyMs = a.LastMs = 0;
+  a.Latest.clear();
+  a.Kept.clear();
+  a.Stride = 1;
+  a.Pending = 0;
+  a.Lines = a.ProfileLines = a.RateLines = 0;
+  a.HaveFirst = false;
+  a.FirstMs = 0;
+}
+
+void AddToAudit(RunAudit &a, const LogRow &row) {
+  if (a.ReachedEmpty) return;
+  if (row.Ms > a.LastMs) KeepLatest(a);
+  a.LastMs = row.Ms;
+  if (row.Reading != 0 && row.Reading <= a.EmptyReading) {
+    a.ReachedEmpty = true;
+    a.EmptyMs = row.Ms;
+    a.Latest.clear();  // at the empty point itself the truth is 0
+    return;
+  }
+  if (row.HaveMinutes) {
+    AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis};
+    a.Latest.push_back(p);
+  }
+}
+
+void EndAudit(RunAudit &a, bool stopped, AuditResult &result) {
+  result.Truth = a.ReachedEmpty ? AuditEmptyPoint : stopped ? AuditNone : AuditLastLine;
+  result.EndMs = a.ReachedEmpty ? a.EmptyMs : a.LastMs;
+  result.Lines = a.Lines;
+  result.ProfileLines = a.ProfileLines;
+  result.RateLines = a.RateLines;
+  result.HaveFirst = a.HaveFirst;
+  result.FirstMs = a.FirstMs;
+  result.MedianError = 0;
+  result.WithinShare = 0;
+  if (result.Truth != AuditNone && !a.Kept.empty()) {
+    std::vector<float> errors(a.Kept.size());
+    size_t near = 0;
+    for (size_t i = 0; i < a.Kept.size(); ++i) {
+      double shownMs = a.Kept[i].MinutesTenths * 6000.0;
+      double error = shownMs / static_cast<double>(result.EndMs - a.Kept[i].Ms) - 1;
+      errors[i] = static_cast<float>(error);
+      if (error >= -AuditNear && error <= AuditNear) ++near;
+    }
+    size_t half = errors.size() / 2;
+    std::nth_element(errors.begin(), errors.begin() + half, errors.end());
+    double median = errors[half];
+    if (errors.size() % 2 == 0)
+      median = (median + *std::max_element(errors.begin(), errors.begin() + half)) / 2;
+    result.MedianError = median;
+    result.WithinShare = static_cast<double>(near) / static_cast<double>(a.Kept.size());
+  }
+  std::vector<AuditPoint>().swap(a.Kept);
+  a.Latest.clear();
+}
