@@ -62,7 +62,7 @@ TEST(BattlogLearn, TheCompleteRunsOfTheModeNewestFirst) {
 
   std::vector<LearnedRun> runs;
   LearnFromFolder(dir, ModeF100, traces::EmptyReading, "", AnyStart, runs);
-  EXPECT_EQ(Names(runs), (std::vector<std::string>{"nimh-later.csv", "alkaline.csv", "nimh.csv"}));
+  ASSERT_EQ(Names(runs), (std::vector<std::string>{"nimh-later.csv", "alkaline.csv", "nimh.csv"}));
   EXPECT_EQ(runs[2].DurationMs, nimh.EmptyMs);
 
   // Replay learns from the runs before its log, never from the log itself.
