@@ -63,7 +63,7 @@ void CheckRoundTrip(const LogRow &row) {
   Check(n > 0 && line[n - 1] == '\n', "the written line ends with its newline");
   line[n - 1] = '\0';
   LogRow again;
-  Check(ParseReadingLine(line, LogVersion110, row.Mode, &again) == LineSound, "the written line reads back");
+  Check(ParseReadingLine(line, LogVersion110, row.Mode, again) == LineSound, "the written line reads back");
   Check(again.Ms == row.Ms && again.WallSeconds == row.WallSeconds && again.Mode == row.Mode &&
             again.Reading == row.Reading && again.HaveMinutes == row.HaveMinutes &&
             again.MinutesTenths == row.MinutesTenths && again.Basis == row.Basis,
@@ -76,7 +76,7 @@ void CheckLine(const std::string &text) {
   const char *line = text.c_str();
   for (LogVersion version : {LogVersion100, LogVersion110}) {
     LogRow row;
-    int fault = ParseReadingLine(line, version, -1, &row);
+    int fault = ParseReadingLine(line, version, -1, row);
     Check(fault == LineSound || (fault >= 0 && fault < FaultCount), "a sound line or a known fault");
     if (fault != LineSound) continue;
     CheckRow(row, version);
@@ -84,24 +84,24 @@ void CheckLine(const std::string &text) {
     if (row.WallSeconds >= 0) CheckRoundTrip(row);
     for (int mode = 0; mode < 3; ++mode) {
       LogRow again;
-      int modeFault = ParseReadingLine(line, version, mode, &again);
+      int modeFault = ParseReadingLine(line, version, mode, again);
       Check(modeFault == (mode == row.Mode ? LineSound : FaultMode), "only the run's mode is taken");
     }
   }
   for (int decimals : {1, 3}) {
     int64_t ms;
-    if (!ParseStopLine(line, decimals, &ms)) continue;
+    if (!ParseStopLine(line, decimals, ms)) continue;
     Check(ms >= 0, "a stop after no negative time");
     char again[LogLineMax + 2];
     FormatStopLine(ms, decimals, again, sizeof again);
     again[strlen(again) - 1] = '\0';
     int64_t msAgain;
-    Check(ParseStopLine(again, decimals, &msAgain) && msAgain == ms, "the stop line reads back");
+    Check(ParseStopLine(again, decimals, msAgain) && msAgain == ms, "the stop line reads back");
   }
   LogSettings settings;
   char started[24];
   int64_t startedSeconds;
-  if (ParseSettingsLine(line, &settings, started, &startedSeconds)) {
+  if (ParseSettingsLine(line, settings, started, startedSeconds)) {
     Check(settings.Mode < 3 && settings.IntervalMs > 0 && settings.WindowMs > 0, "settings in range");
     Check(strlen(started) == 20, "the start time as written");
     if (startedSeconds < 0) return;  // as for reading lines: the logger writes times from 1970 on
@@ -109,7 +109,7 @@ void CheckLine(const std::string &text) {
     FormatSettingsLine(settings, again, sizeof again);
     again[strlen(again) - 1] = '\0';
     LogSettings settingsAgain;
-    Check(ParseSettingsLine(again, &settingsAgain, started, &startedSeconds) &&
+    Check(ParseSettingsLine(again, settingsAgain, started, startedSeconds) &&
               settingsAgain.Mode == settings.Mode && settingsAgain.IntervalMs == settings.IntervalMs &&
               settingsAgain.WindowMs == settings.WindowMs &&
               settingsAgain.EmptyReading == settings.EmptyReading &&

@@ -49,7 +49,7 @@ Decoded Decode(const std::string &path) {
 Decoded WrittenAndDecoded(const Raster &r) {
   TempFolder t;
   std::string path = t.Path("chart.png"), error;
-  if (!WritePng(r, path.c_str(), &error)) {
+  if (!WritePng(r, path.c_str(), error)) {
     ADD_FAILURE() << error;
     return Decoded();
   }
@@ -81,7 +81,7 @@ TEST(ChartPngTest, EveryPictureDecodesToItsOwnPixels) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Raster r;
-    MakeRaster(&r, c.w, c.h, palette);
+    MakeRaster(r, c.w, c.h, palette);
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) r.px[size_t(y) * c.w + x] = uint8_t(c.index(x, y));
     Decoded d = WrittenAndDecoded(r);
@@ -100,7 +100,7 @@ TEST(ChartPngTest, EveryPictureDecodesToItsOwnPixels) {
 TEST(ChartPngTest, AFailedWriteLeavesNothingBehind) {
   Raster big;  // noise, so that the file is larger than the limit and the pipe's buffer
   std::vector<Rgb> palette(256, Rgb{1, 2, 3});
-  MakeRaster(&big, 600, 600, palette);
+  MakeRaster(big, 600, 600, palette);
   std::mt19937 noise(7);
   for (uint8_t &p : big.px) p = uint8_t(noise());
   TempFolder t;
@@ -115,7 +115,7 @@ TEST(ChartPngTest, AFailedWriteLeavesNothingBehind) {
   rlimit small = old;
   small.rlim_cur = 20000;
   setrlimit(RLIMIT_FSIZE, &small);
-  bool ok = WritePng(big, t.Path("big.png").c_str(), &error);
+  bool ok = WritePng(big, t.Path("big.png").c_str(), error);
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_FALSE(ok);
   EXPECT_EQ(error, strerror(EFBIG));
@@ -132,7 +132,7 @@ TEST(ChartPngTest, AFailedWriteLeavesNothingBehind) {
       fclose(f);
     }
   });
-  ok = WritePng(big, fifo.c_str(), &error);
+  ok = WritePng(big, fifo.c_str(), error);
   reader.join();
   sigaction(SIGXFSZ, &oldXfsz, nullptr);
   sigaction(SIGPIPE, &oldPipe, nullptr);

@@ -132,7 +132,7 @@ TEST(LogLine, ColumnsAsTheFormatHasThem) {
     // What the writer writes, the parser reads back: the time as rounded, the same columns.
     LogRow row;
     written.pop_back();
-    ASSERT_EQ(ParseReadingLine(written.c_str(), LogVersion110, c.mode, &row), LineSound) << written;
+    ASSERT_EQ(ParseReadingLine(written.c_str(), LogVersion110, c.mode, row), LineSound) << written;
     EXPECT_EQ(row.Ms, RoundToDecimals(c.sinceMs, c.decimals));
     EXPECT_EQ(row.WallSeconds, static_cast<int64_t>(c.wall));
     EXPECT_EQ(row.Reading, c.reading);

@@ -83,7 +83,7 @@ void LeftLabel(double hours, double step, char *out, size_t size) {
     snprintf(out, size, "%ld:%02ld", seconds / 3600, seconds / 60 % 60);
 }
 
-void DrawTextRight(Raster *r, int right, int y, const char *text, uint8_t colour) {
+void DrawTextRight(Raster &r, int right, int y, const char *text, uint8_t colour) {
   DrawText(r, right - TextWidth(text, Scale), y, text, colour, Scale);
 }
 
@@ -200,7 +200,7 @@ int ChartPanelY(const ChartLayout &l, int64_t leftMs) {
 
 namespace {
 
-void DrawAxisTime(Raster *r, const ChartLayout &l, int top, int height) {
+void DrawAxisTime(Raster &r, const ChartLayout &l, int top, int height) {
   int bottom = top + height;
   char label[32];
   int ticks = static_cast<int>(floor(l.HoursMax / l.HoursStep + 0.5));
@@ -216,7 +216,7 @@ void DrawAxisTime(Raster *r, const ChartLayout &l, int top, int height) {
   }
 }
 
-void DrawAxes(Raster *r, const ChartLayout &l, int top, int height, const char *title) {
+void DrawAxes(Raster &r, const ChartLayout &l, int top, int height, const char *title) {
   int bottom = top + height;
   FillRect(r, l.PlotLeft - 1, top, 2, height + 1, ChartAxis);
   FillRect(r, l.PlotLeft - 1, bottom - 1, l.PlotWidth + 1, 2, ChartAxis);
@@ -227,7 +227,7 @@ void DrawAxes(Raster *r, const ChartLayout &l, int top, int height, const char *
 }
 
 // The time left's panel: its grid and axes, each run's truth thin and what it showed thick.
-void DrawPanel(Raster *r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
+void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
   char label[32];
   int ticks = static_cast<int>(floor(l.LeftHoursMax / l.LeftHoursStep + 0.5));
   for (int i = 0; i <= ticks; ++i) {
@@ -274,8 +274,7 @@ void DrawPanel(Raster *r, const ChartLayout &l, const std::vector<ChartSeries> &
 
 }  // namespace
 
-void DrawChart(const std::vector<ChartSeries> &runs, Raster &raster) {
-  Raster *r = &raster;
+void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
   ChartLayout l = LayoutChart(runs);
   MakeRaster(r, l.Width, l.Height, ChartPalette());
   int bottom = l.PlotTop + l.PlotHeight;

@@ -8,7 +8,7 @@ int TextWidth(const char *text, int scale) {
   return n == 0 ? 0 : (n * GlyphAdvance - 1) * scale;
 }
 
-void DrawText(Raster *r, int x, int y, const char *text, uint8_t colour, int scale) {
+void DrawText(Raster &r, int x, int y, const char *text, uint8_t colour, int scale) {
   for (int k = 0; text[k]; ++k) {
     const char *g = GlyphOf(text[k]);
     for (int row = 0; row < GlyphRows; ++row)

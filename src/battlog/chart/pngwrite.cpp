@@ -74,14 +74,14 @@ bool Encode(PngJob *job) {
 
 }  // namespace
 
-bool WritePng(const Raster &r, const char *path, std::string *error) {
+bool WritePng(const Raster &r, const char *path, std::string &error) {
   PngJob job;
   job.raster = &r;
   job.writeErrno = 0;
   job.message[0] = '\0';
   job.file = fopen(path, "wb");
   if (!job.file) {
-    *error = strerror(errno);
+    error = strerror(errno);
     return false;
   }
   // Only a file of our own is removed on failure: never a device or a pipe named by --chart.
@@ -94,9 +94,9 @@ bool WritePng(const Raster &r, const char *path, std::string *error) {
   }
   if (!ok) {
     if (job.writeErrno)
-      *error = strerror(job.writeErrno);
+      error = strerror(job.writeErrno);
     else
-      *error = job.message[0] ? job.message : "cannot encode the picture";
+      error = job.message[0] ? job.message : "cannot encode the picture";
     if (regular) remove(path);  // no half picture left behind
   }
   return ok;

@@ -6,4 +6,4 @@
 
 // Writes r to path; false with the reason in *error when it cannot be written whole, and then no
 // part of the file is left behind.
-bool WritePng(const Raster &r, const char *path, std::string *error);
+bool WritePng(const Raster &r, const char *path, std::string &error);

@@ -15,8 +15,8 @@ struct Raster {
 };
 
 // A w x h raster filled with palette entry 0.
-void MakeRaster(Raster *r, int w, int h, const std::vector<Rgb> &palette);
+void MakeRaster(Raster &r, int w, int h, const std::vector<Rgb> &palette);
 // Everything outside the raster is clipped.
-void FillRect(Raster *r, int x, int y, int w, int h, uint8_t colour);
+void FillRect(Raster &r, int x, int y, int w, int h, uint8_t colour);
 // A line of the given width (in pixels) from (x0, y0) to (x1, y1).
-void DrawLine(Raster *r, int x0, int y0, int x1, int y1, int width, uint8_t colour);
+void DrawLine(Raster &r, int x0, int y0, int x1, int y1, int width, uint8_t colour);

@@ -43,7 +43,7 @@ void FormatUtc(time_t when, char *text, size_t size) {
     snprintf(text, size, "1970-01-01T00:00:00Z");
 }
 
-bool ParseUtc(const char *s, size_t n, int64_t *seconds) {
+bool ParseUtc(const char *s, size_t n, int64_t &seconds) {
   static const char Shape[] = "dddd-dd-ddTdd:dd:ddZ";
   if (n != sizeof Shape - 1) return false;
   for (size_t i = 0; i < n; ++i)
@@ -53,7 +53,7 @@ bool ParseUtc(const char *s, size_t n, int64_t *seconds) {
   uint32_t month = TwoDigits(s + 5), day = TwoDigits(s + 8);
   uint32_t hour = TwoDigits(s + 11), minute = TwoDigits(s + 14), second = TwoDigits(s + 17);
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
-  *seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return true;
 }
 
@@ -73,7 +73,7 @@ void FormatSeconds(int64_t ms, int decimals, char *text, size_t size) {
     snprintf(text, size, "%ld.%d", static_cast<long>(ms / 1000), static_cast<int>(ms % 1000 / 100));
 }
 
-bool ParseSeconds(const char *s, size_t n, int maxDecimals, int64_t *ms) {
+bool ParseSeconds(const char *s, size_t n, int maxDecimals, int64_t &ms) {
   const char *point = static_cast<const char *>(memchr(s, '.', n));
   if (point == NULL) return false;
   size_t whole = static_cast<size_t>(point - s), decimals = n - whole - 1;
@@ -83,7 +83,7 @@ bool ParseSeconds(const char *s, size_t n, int maxDecimals, int64_t *ms) {
       !ParseDigits(point + 1, decimals, 3, &fraction))
     return false;
   for (size_t i = decimals; i < 3; ++i) fraction *= 10;
-  *ms = static_cast<int64_t>(wholeValue) * 1000 + fraction;
+  ms = static_cast<int64_t>(wholeValue) * 1000 + fraction;
   return true;
 }
 
@@ -101,7 +101,7 @@ void FormatSettingSeconds(int32_t ms, char *text, size_t size) {
   snprintf(text, size, "%ld.%s", static_cast<long>(whole), digits);
 }
 
-bool ParseSettingSeconds(const char *text, int32_t *ms) {
+bool ParseSettingSeconds(const char *text, int32_t &ms) {
   int32_t whole = 0, fraction = 0, scale = 100;
   const char *p = text;
   if (!IsDigit(*p)) return false;
@@ -119,23 +119,23 @@ bool ParseSettingSeconds(const char *text, int32_t *ms) {
     }
   }
   if (*p != '\0' || whole * 1000 + fraction > SettingSecondsMax * 1000) return false;
-  *ms = whole * 1000 + fraction;
+  ms = whole * 1000 + fraction;
   return true;
 }
 
-bool ParseReading(const char *s, size_t n, uint16_t *reading) {
+bool ParseReading(const char *s, size_t n, uint16_t &reading) {
   uint32_t value;
   if (!ParseDigits(s, n, 5, &value) || value > 65535) return false;
-  *reading = static_cast<uint16_t>(value);
+  reading = static_cast<uint16_t>(value);
   return true;
 }
 
 void FormatMinutes(double minutes, char *text, size_t size) { snprintf(text, size, "%.1f", minutes); }
 
-bool ParseMinutes(const char *s, size_t n, uint32_t *tenths) {
+bool ParseMinutes(const char *s, size_t n, uint32_t &tenths) {
   uint32_t whole;
   if (n < 3 || s[n - 2] != '.' || !IsDigit(s[n - 1]) || !ParseDigits(s, n - 2, 4, &whole)) return false;
-  *tenths = whole * 10 + static_cast<uint32_t>(s[n - 1] - '0');
+  tenths = whole * 10 + static_cast<uint32_t>(s[n - 1] - '0');
   return true;
 }
 

@@ -59,7 +59,7 @@ size_t FormatSettingsLine(const LogSettings &settings, char *line, size_t size) 
   return EndLine(line, length, size);
 }
 
-bool ParseSettingsLine(const char *line, LogSettings *settings, char *started, int64_t *startedSeconds) {
+bool ParseSettingsLine(const char *line, LogSettings &settings, char *started, int64_t &startedSeconds) {
   char mode[8], interval[16], window[16], when[24];
   unsigned empty;
   if (sscanf(line, "# mode %7[^,], interval %15s s, window %15s s, empty at %u, started %23s", mode, interval,
@@ -70,14 +70,12 @@ bool ParseSettingsLine(const char *line, LogSettings *settings, char *started, i
   snprintf(again, sizeof again, LogSettingsFormat, mode, interval, window, empty, when);
   int modeIndex = ModeIndex(mode, strlen(mode));
   if (strcmp(again, line) != 0 || modeIndex < 0 || empty > 65535 ||
-      !ParseUtc(when, strlen(when), startedSeconds) ||
-      !ParseSettingSeconds(interval, &settings->IntervalMs) ||
-      !ParseSettingSeconds(window, &settings->WindowMs) || settings->IntervalMs <= 0 ||
-      settings->WindowMs <= 0)
+      !ParseUtc(when, strlen(when), startedSeconds) || !ParseSettingSeconds(interval, settings.IntervalMs) ||
+      !ParseSettingSeconds(window, settings.WindowMs) || settings.IntervalMs <= 0 || settings.WindowMs <= 0)
     return false;
-  settings->Mode = static_cast<uint8_t>(modeIndex);
-  settings->EmptyReading = static_cast<uint16_t>(empty);
-  settings->Started = static_cast<time_t>(*startedSeconds);
+  settings.Mode = static_cast<uint8_t>(modeIndex);
+  settings.EmptyReading = static_cast<uint16_t>(empty);
+  settings.Started = static_cast<time_t>(startedSeconds);
   memcpy(started, when, 21);
   return true;
 }
@@ -95,7 +93,7 @@ size_t FormatReadingLine(char *line, size_t size, time_t wall, int64_t ms, int d
   return length < 0 ? 0 : static_cast<size_t>(length) < size ? static_cast<size_t>(length) : size - 1;
 }
 
-int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow *row) {
+int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow &row) {
   const int fields = version == LogVersion100 ? 6 : 7;
   const char *field[7];
   size_t length[7];
@@ -112,31 +110,31 @@ int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow *row
   }
   if (count != fields) return FaultFields;
 
-  if (!ParseUtc(field[0], length[0], &row->WallSeconds)) return FaultTime;
-  if (!ParseSeconds(field[1], length[1], version == LogVersion100 ? 1 : 3, &row->Ms)) return FaultSeconds;
+  if (!ParseUtc(field[0], length[0], row.WallSeconds)) return FaultTime;
+  if (!ParseSeconds(field[1], length[1], version == LogVersion100 ? 1 : 3, row.Ms)) return FaultSeconds;
   int rowMode = ModeIndex(field[2], length[2]);
   if (rowMode < 0 || (mode >= 0 && rowMode != mode)) return FaultMode;
-  if (!ParseReading(field[3], length[3], &row->Reading)) return FaultReading;
+  if (!ParseReading(field[3], length[3], row.Reading)) return FaultReading;
   if (length[4] != 1 || field[4][0] < '0' || field[4][0] > '3') return FaultLevel;
-  row->Level = field[4][0] - '0';
+  row.Level = field[4][0] - '0';
   // A line without a reading may carry any level; every other line its reading's.
-  if (row->Reading != 0 && row->Level != LevelOf(row->Reading)) return FaultLevel;
-  row->HaveMinutes = length[5] > 0;
-  row->MinutesTenths = 0;
-  if (row->HaveMinutes &&
-      (!ParseMinutes(field[5], length[5], &row->MinutesTenths) || row->MinutesTenths > MinutesLeftMax * 10))
+  if (row.Reading != 0 && row.Level != LevelOf(row.Reading)) return FaultLevel;
+  row.HaveMinutes = length[5] > 0;
+  row.MinutesTenths = 0;
+  if (row.HaveMinutes &&
+      (!ParseMinutes(field[5], length[5], row.MinutesTenths) || row.MinutesTenths > MinutesLeftMax * 10))
     return FaultEstimate;
-  row->Basis = BasisNone;
+  row.Basis = BasisNone;
   if (fields == 7) {
     int basis = -1;
     for (int b = 0; b < 3; ++b)
       if (strlen(LogBasisNames[b]) == length[6] && strncmp(field[6], LogBasisNames[b], length[6]) == 0)
         basis = b;
     // A basis names where an estimate came from: none without one, and one with any but 0 (empty).
-    if (basis < 0 || (basis != BasisNone && !row->HaveMinutes)) return FaultEstimate;
-    row->Basis = basis;
+    if (basis < 0 || (basis != BasisNone && !row.HaveMinutes)) return FaultEstimate;
+    row.Basis = basis;
   }
-  row->Mode = static_cast<uint8_t>(rowMode);
+  row.Mode = static_cast<uint8_t>(rowMode);
   return LineSound;
 }
 
@@ -159,7 +157,7 @@ size_t FormatStopLine(int64_t ms, int decimals, char *line, size_t size) {
   return EndLine(line, length, size);
 }
 
-bool ParseStopLine(const char *line, int maxDecimals, int64_t *ms) {
+bool ParseStopLine(const char *line, int maxDecimals, int64_t &ms) {
   char seconds[24];
   if (sscanf(line, "# stopped after %23s s", seconds) != 1) return false;
   char again[LogLineMax + 1];

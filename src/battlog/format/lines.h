@@ -21,7 +21,7 @@ struct LogSettings {
 
 size_t FormatSettingsLine(const LogSettings &settings, char *line, size_t size);
 // started receives the start time as written (20 characters and a zero), startedSeconds its value.
-bool ParseSettingsLine(const char *line, LogSettings *settings, char *started, int64_t *startedSeconds);
+bool ParseSettingsLine(const char *line, LogSettings &settings, char *started, int64_t &startedSeconds);
 
 // One complete reading line.
 struct LogRow {
@@ -63,14 +63,14 @@ size_t FormatReadingLine(char *line, size_t size, time_t wall, int64_t ms, int d
                          uint16_t reading, bool haveMinutes, double minutesLeft, EstimateBasis basis);
 // mode: the run's mode, or -1 to accept any (row->Mode tells which). Returns LineSound or a
 // LineFault. A 1.0.0 line has six fields and one decimal in seconds; a 1.1.0 line seven.
-int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow *row);
+int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow &row);
 
 // "# learned from a.csv (4:58), b.csv (5:10)" or "# learned from no earlier run".
 size_t FormatLearnedLine(const char *const *names, const int64_t *durationsMs, size_t count, char *line,
                          size_t size);
 
 size_t FormatStopLine(int64_t ms, int decimals, char *line, size_t size);
-bool ParseStopLine(const char *line, int maxDecimals, int64_t *ms);
+bool ParseStopLine(const char *line, int maxDecimals, int64_t &ms);
 
 // The version a title line names; LogVersionUnknown for another title or none. version receives
 // the version a title of another version names ("2.0.0": digits and points before the ':'), for the

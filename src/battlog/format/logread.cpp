@@ -158,7 +158,7 @@ void ReadRow(Reading &r, const Line &line, unsigned long number) {
   LoggedRun &run = r.Run;
   LogRow row;
   int mode = run.Mode.empty() ? -1 : static_cast<int>(run.Settings.Mode);
-  int fault = ParseReadingLine(line.Text, run.Version, mode, &row);
+  int fault = ParseReadingLine(line.Text, run.Version, mode, row);
   if (fault == LineSound && r.AnyRow && row.Ms < r.LastMs) fault = FaultBackwards;
   if (fault != LineSound) {
     Skip(run, number, fault);
@@ -201,7 +201,7 @@ void ReadBody(Reading &r, const Line &line, unsigned long number) {
     LogSettings settings;
     char started[24];
     int64_t startedSeconds;
-    if (!ParseSettingsLine(text, &settings, started, &startedSeconds)) {
+    if (!ParseSettingsLine(text, settings, started, startedSeconds)) {
       Skip(run, number, FaultComment);
       return;
     }
@@ -223,7 +223,7 @@ void ReadBody(Reading &r, const Line &line, unsigned long number) {
   } else if (strcmp(text, v110 ? LogColumnsLine : LogColumnsLine100) == 0 && !r.Columns && !r.AnyRow) {
     r.Columns = true;
   } else if (StartsWith(text, "# stopped after ") && !run.Stopped) {
-    if (ParseStopLine(text, v110 ? 3 : 1, &run.StopMs))
+    if (ParseStopLine(text, v110 ? 3 : 1, run.StopMs))
       run.Stopped = true;
     else
       Skip(run, number, FaultComment);

@@ -89,11 +89,11 @@ void Defaults(CommandLine &line) {
 bool TakeValue(int code, const char *name, const char *value, CommandLine &line, std::string &error) {
   if (code == OptInterval || code == OptWindow) {
     int32_t ms = 0;
-    if (!ParseSettingSeconds(value, &ms) || ms < 10)
+    if (!ParseSettingSeconds(value, ms) || ms < 10)
       return Fail(error, std::string(name) + " takes seconds from 0.01 to 86400, not " + Quoted(value));
     (code == OptInterval ? line.Logger.IntervalMs : line.Logger.WindowMs) = ms;
   } else if (code == OptEmpty) {
-    if (!ParseReading(value, strlen(value), &line.Logger.EmptyReading))
+    if (!ParseReading(value, strlen(value), line.Logger.EmptyReading))
       return Fail(error, "--empty takes a reading from 0 to 65535, not " + Quoted(value));
   } else if (code == OptOutput) {
     if (value[0] == '\0') return Fail(error, "--output needs a file name");

@@ -169,7 +169,7 @@ int RunReport(const std::vector<const char *> &files, const char *chart) {
     Raster raster;
     DrawChart(r.Lines, raster);
     std::string error;
-    if (!WritePng(raster, chart, &error)) {
+    if (!WritePng(raster, chart, error)) {
       fprintf(stderr, "battlog: cannot write the chart %s: %s\n", chart, error.c_str());
       return ExitFailed;
     }
