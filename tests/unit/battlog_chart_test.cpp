@@ -180,7 +180,7 @@ TEST(ChartTest, PixelsAreThoseOfTheReferenceButUnderTheBandNames) {
   size_t maskedCount = 0;
   for (int level = 0; level < 4; ++level) {
     int x, y, w, h;
-    ASSERT_TRUE(ChartBandLabelBox(l, level, &x, &y, &w, &h)) << level;
+    ASSERT_TRUE(ChartBandLabelBox(l, level, x, y, w, h)) << level;
     for (int yy = y; yy < y + h; ++yy)
       for (int xx = x; xx < x + w; ++xx)
         maskedCount += !masked[size_t(yy) * now.w + xx], masked[size_t(yy) * now.w + xx] = true;
@@ -206,7 +206,7 @@ TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
   for (int level = 0; level < 4; ++level) {
     SCOPED_TRACE(level);
     int x, y, w, h, band = 0, name = 0, other = 0;
-    ASSERT_TRUE(ChartBandLabelBox(l, level, &x, &y, &w, &h));
+    ASSERT_TRUE(ChartBandLabelBox(l, level, x, y, w, h));
     for (int yy = y; yy < y + h; ++yy)
       for (int xx = x; xx < x + w; ++xx) {
         Rgb c = d.At(xx, yy);
@@ -224,7 +224,7 @@ TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
   // The lines do cross there: the slow run at 4:45 and the fast one at 4:40 pass under "1 high"
   // and "3 empty".
   int x, y, w, h;
-  ASSERT_TRUE(ChartBandLabelBox(l, 1, &x, &y, &w, &h));
+  ASSERT_TRUE(ChartBandLabelBox(l, 1, x, y, w, h));
   int lineY = ChartY(l, 860 - 18 * 4.75);
   EXPECT_GE(lineY, y);
   EXPECT_LT(lineY, y + h);

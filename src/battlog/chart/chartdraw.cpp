@@ -95,26 +95,26 @@ std::string Fitted(const std::string &text, int maxWidth) {
 }
 
 // The rows a level band covers; a reading on a threshold belongs to the emptier side.
-void BandRows(const ChartLayout &l, int level, int *top, int *below) {
+void BandRows(const ChartLayout &l, int level, int &top, int &below) {
   const double Tops[4] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
   const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.ReadingLow - 1.0};
-  *top = ChartY(l, Tops[level]);
-  *below = ChartY(l, Bottoms[level]);
+  top = ChartY(l, Tops[level]);
+  below = ChartY(l, Bottoms[level]);
 }
 
 const int LabelPad = 3;  // the backing's margin around a band's name
 
 }  // namespace
 
-bool ChartBandLabelBox(const ChartLayout &l, int level, int *x, int *y, int *w, int *h) {
+bool ChartBandLabelBox(const ChartLayout &l, int level, int &x, int &y, int &w, int &h) {
   int top, below;
-  BandRows(l, level, &top, &below);
+  BandRows(l, level, top, below);
   if (below - top <= TextH + 6) return false;
   int textW = TextWidth(LevelNames[level], Scale);
-  *x = l.PlotLeft + l.PlotWidth - 6 - textW - LabelPad;
-  *y = (top + below - TextH) / 2 - LabelPad;
-  *w = textW + 2 * LabelPad;
-  *h = GlyphRows * Scale + 2 * LabelPad;  // descenders included
+  x = l.PlotLeft + l.PlotWidth - 6 - textW - LabelPad;
+  y = (top + below - TextH) / 2 - LabelPad;
+  w = textW + 2 * LabelPad;
+  h = GlyphRows * Scale + 2 * LabelPad;  // descenders included
   return true;
 }
 
@@ -226,6 +226,40 @@ void DrawAxes(Raster &r, const ChartLayout &l, int top, int height, const char *
   DrawText(r, 10, top - 36, title, ChartText, Scale);
 }
 
+uint8_t RunColour(size_t i) { return static_cast<uint8_t>(ChartRunFirst + i % ChartRunColours); }
+
+// One run's line through its kept points and its last one: its readings, or in the panel the time
+// left it showed. A point without a value breaks the line; a failed reading also gets a tick on
+// the time axis, and a run of few readings a mark at each.
+void DrawRunLine(Raster &r, const ChartLayout &l, const ChartSeries &s, uint8_t colour, bool panel) {
+  bool marks = !panel && s.Points.size() <= 60;
+  bool drawn = false;
+  int px = 0, py = 0;
+  size_t n = s.Points.size();
+  bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
+  for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
+    const ChartPoint &p = k < n ? s.Points[k] : s.Last;
+    bool none = panel ? p.MinutesTenths == ChartNoMinutes : p.Reading == 0;
+    if (none) {
+      if (!panel)
+        FillRect(r, ChartX(l, p.Ms) - 1, l.PlotTop + l.PlotHeight - 1 - ChartFailTick, 3, ChartFailTick,
+                 colour);
+      drawn = false;
+      continue;
+    }
+    int x = ChartX(l, p.Ms);
+    int y = panel ? ChartPanelY(l, static_cast<int64_t>(p.MinutesTenths) * 6000) : ChartY(l, p.Reading);
+    if (drawn)
+      DrawLine(r, px, py, x, y, 3, colour);
+    else
+      FillRect(r, x - 1, y - 1, 3, 3, colour);
+    if (marks) FillRect(r, x - 2, y - 2, 5, 5, colour);
+    drawn = true;
+    px = x;
+    py = y;
+  }
+}
+
 // The time left's panel: its grid and axes, each run's truth thin and what it showed thick.
 void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
   char label[32];
@@ -247,29 +281,7 @@ void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &
       DrawLine(r, ChartX(l, 0), ChartPanelY(l, s.TruthEndMs), ChartX(l, s.TruthEndMs), ChartPanelY(l, 0), 1,
                ChartAxis);
   }
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const ChartSeries &s = runs[i];
-    uint8_t colour = static_cast<uint8_t>(ChartRunFirst + i % ChartRunColours);
-    bool drawn = false;
-    int px = 0, py = 0;
-    size_t n = s.Points.size();
-    bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
-    for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
-      const ChartPoint &p = k < n ? s.Points[k] : s.Last;
-      if (p.MinutesTenths == ChartNoMinutes) {  // none shown: the line breaks
-        drawn = false;
-        continue;
-      }
-      int x = ChartX(l, p.Ms), y = ChartPanelY(l, static_cast<int64_t>(p.MinutesTenths) * 6000);
-      if (drawn)
-        DrawLine(r, px, py, x, y, 3, colour);
-      else
-        FillRect(r, x - 1, y - 1, 3, 3, colour);
-      drawn = true;
-      px = x;
-      py = y;
-    }
-  }
+  for (size_t i = 0; i < runs.size(); ++i) DrawRunLine(r, l, runs[i], RunColour(i), true);
 }
 
 }  // namespace
@@ -277,11 +289,10 @@ void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &
 void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
   ChartLayout l = LayoutChart(runs);
   MakeRaster(r, l.Width, l.Height, ChartPalette());
-  int bottom = l.PlotTop + l.PlotHeight;
 
   for (int level = 0; level < 4; ++level) {
     int top, below;
-    BandRows(l, level, &top, &below);
+    BandRows(l, level, top, below);
     FillRect(r, l.PlotLeft, top, l.PlotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
   }
 
@@ -298,29 +309,8 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
 
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];
-    uint8_t colour = static_cast<uint8_t>(ChartRunFirst + i % ChartRunColours);
-    bool marks = s.Points.size() <= 60;  // few readings: each one shows
-    bool drawn = false;
-    int px = 0, py = 0;
-    size_t n = s.Points.size();
-    bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
-    for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
-      const ChartPoint &p = k < n ? s.Points[k] : s.Last;
-      if (p.Reading == 0) {  // no reading: the line breaks, and a tick on the time axis shows where
-        FillRect(r, ChartX(l, p.Ms) - 1, bottom - 1 - ChartFailTick, 3, ChartFailTick, colour);
-        drawn = false;
-        continue;
-      }
-      int x = ChartX(l, p.Ms), y = ChartY(l, p.Reading);
-      if (drawn)
-        DrawLine(r, px, py, x, y, 3, colour);
-      else
-        FillRect(r, x - 1, y - 1, 3, 3, colour);
-      if (marks) FillRect(r, x - 2, y - 2, 5, 5, colour);
-      drawn = true;
-      px = x;
-      py = y;
-    }
+    uint8_t colour = RunColour(i);
+    DrawRunLine(r, l, s, colour, false);
     int rowTop = l.LegendTop + static_cast<int>(i) * ChartLegendRowHeight;
     FillRect(r, ChartLegendLeft, rowTop + TextH / 2 - 2, 36, 5, colour);
     std::string text = s.Note.empty() ? s.Name : s.Name + "  " + s.Note;
@@ -331,7 +321,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
   // The bands' names last, each on a backing of its band's colour, so that no line crosses them.
   for (int level = 0; level < 4; ++level) {
     int x, y, w, h;
-    if (!ChartBandLabelBox(l, level, &x, &y, &w, &h)) continue;
+    if (!ChartBandLabelBox(l, level, x, y, w, h)) continue;
     FillRect(r, x, y, w, h, static_cast<uint8_t>(ChartBandFirst + level));
     DrawText(r, x + LabelPad, y + LabelPad, LevelNames[level],
              static_cast<uint8_t>(ChartBandLabelFirst + level), Scale);

@@ -50,7 +50,7 @@ const int ChartLegendLeft = 20;
 
 // Where the name of level band 0..3 is written, its backing included; false when the band is too
 // thin to be named.
-bool ChartBandLabelBox(const ChartLayout &l, int level, int *x, int *y, int *w, int *h);
+bool ChartBandLabelBox(const ChartLayout &l, int level, int &x, int &y, int &w, int &h);
 
 // The height of the tick that marks a failed reading, standing on the time axis.
 const int ChartFailTick = 10;
