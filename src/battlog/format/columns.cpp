@@ -12,14 +12,14 @@ const int32_t SettingSecondsMax = 86400;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits only, at least one and at most maxDigits.
-bool ParseDigits(const char *s, size_t n, size_t maxDigits, uint32_t *value) {
+bool ParseDigits(const char *s, size_t n, size_t maxDigits, uint32_t &value) {
   if (n == 0 || n > maxDigits) return false;
   uint32_t v = 0;
   for (size_t i = 0; i < n; ++i) {
     if (!IsDigit(s[i])) return false;
     v = v * 10 + static_cast<uint32_t>(s[i] - '0');
   }
-  *value = v;
+  value = v;
   return true;
 }
 
@@ -49,7 +49,7 @@ bool ParseUtc(const char *s, size_t n, int64_t &seconds) {
   for (size_t i = 0; i < n; ++i)
     if (Shape[i] == 'd' ? !IsDigit(s[i]) : s[i] != Shape[i]) return false;
   uint32_t year = 0;
-  ParseDigits(s, 4, 4, &year);
+  ParseDigits(s, 4, 4, year);
   uint32_t month = TwoDigits(s + 5), day = TwoDigits(s + 8);
   uint32_t hour = TwoDigits(s + 11), minute = TwoDigits(s + 14), second = TwoDigits(s + 17);
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
@@ -79,8 +79,7 @@ bool ParseSeconds(const char *s, size_t n, int maxDecimals, int64_t &ms) {
   size_t whole = static_cast<size_t>(point - s), decimals = n - whole - 1;
   uint32_t wholeValue, fraction;
   if (decimals < 1 || decimals > static_cast<size_t>(maxDecimals) ||
-      !ParseDigits(s, whole, SecondsDigitsMax, &wholeValue) ||
-      !ParseDigits(point + 1, decimals, 3, &fraction))
+      !ParseDigits(s, whole, SecondsDigitsMax, wholeValue) || !ParseDigits(point + 1, decimals, 3, fraction))
     return false;
   for (size_t i = decimals; i < 3; ++i) fraction *= 10;
   ms = static_cast<int64_t>(wholeValue) * 1000 + fraction;
@@ -125,7 +124,7 @@ bool ParseSettingSeconds(const char *text, int32_t &ms) {
 
 bool ParseReading(const char *s, size_t n, uint16_t &reading) {
   uint32_t value;
-  if (!ParseDigits(s, n, 5, &value) || value > 65535) return false;
+  if (!ParseDigits(s, n, 5, value) || value > 65535) return false;
   reading = static_cast<uint16_t>(value);
   return true;
 }
@@ -134,7 +133,7 @@ void FormatMinutes(double minutes, char *text, size_t size) { snprintf(text, siz
 
 bool ParseMinutes(const char *s, size_t n, uint32_t &tenths) {
   uint32_t whole;
-  if (n < 3 || s[n - 2] != '.' || !IsDigit(s[n - 1]) || !ParseDigits(s, n - 2, 4, &whole)) return false;
+  if (n < 3 || s[n - 2] != '.' || !IsDigit(s[n - 1]) || !ParseDigits(s, n - 2, 4, whole)) return false;
   tenths = whole * 10 + static_cast<uint32_t>(s[n - 1] - '0');
   return true;
 }
