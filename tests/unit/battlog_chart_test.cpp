@@ -332,7 +332,7 @@ TEST(ChartTest, ALongRunIsThinnedToBoundedPoints) {
   EXPECT_EQ(s.Points.front().Ms, 0);
   EXPECT_EQ(s.Last.Ms, int64_t(count - 1) * 200);
   for (size_t i = 1; i < s.Points.size(); ++i)  // evenly spread
-    ASSERT_EQ(s.Points[i].Ms - s.Points[i - 1].Ms, int64_t(s.Stride) * 200) << i;
+    ASSERT_EQ(s.Points[i].Ms - s.Points[i - 1].Ms, int64_t(s.Thin.Stride) * 200) << i;
 }
 
 // Whether the colour is at (x, y) or a pixel next to it: a thin line's pixels are where Bresenham

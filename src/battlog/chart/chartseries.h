@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battlog/format/thinning.h"
+
 // A point's time left when its line showed none.
 const uint16_t ChartNoMinutes = 0xFFFF;
 
@@ -21,8 +23,7 @@ struct ChartSeries {
   std::string Note;  // a few words after it: mode and duration
   std::vector<ChartPoint> Points;
   ChartPoint Last;     // the latest point, kept or not, so that the line ends where the run did
-  uint32_t Stride;     // keep one point in stride
-  uint32_t Pending;    // points passed over since the last one kept
+  Thinning Thin;       // of Points
   bool Estimates;      // some line showed a time left
   int64_t TruthEndMs;  // when the true time left reached 0 (the empty point), or -1 when unknown
 };

@@ -12,19 +12,7 @@ void Keep(RunAudit &a, const AuditPoint &p) {
     a.HaveFirst = true;
     a.FirstMs = p.Ms;
   }
-  if (a.Pending + 1 < a.Stride) {
-    ++a.Pending;
-    return;
-  }
-  a.Pending = 0;
-  a.Kept.push_back(p);
-  if (a.Kept.size() >= AuditPointsMax) {
-    size_t kept = 0;
-    for (size_t i = 0; i < a.Kept.size(); i += 2) a.Kept[kept++] = a.Kept[i];
-    a.Kept.resize(kept);
-    a.Pending = a.Stride;
-    a.Stride *= 2;
-  }
+  KeepThinned(a.Kept, a.Thin, p, AuditPointsMax);
 }
 
 // The lines at the latest time count once a line comes later (their truth is then above 0).
@@ -41,8 +29,7 @@ void StartAudit(RunAudit &a, uint16_t emptyReading) {
   a.EmptyMs = a.LastMs = 0;
   a.Latest.clear();
   a.Kept.clear();
-  a.Stride = 1;
-  a.Pending = 0;
+  StartThinning(a.Thin);
   a.Lines = a.ProfileLines = a.RateLines = 0;
   a.HaveFirst = false;
   a.FirstMs = 0;

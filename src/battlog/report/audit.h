@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battlog/format/lines.h"
+#include "battlog/format/thinning.h"
 
 // A line that showed a time left.
 struct AuditPoint {
@@ -31,8 +32,8 @@ struct RunAudit {
   int64_t LastMs;                  // the last line's
   std::vector<AuditPoint> Latest;  // lines at LastMs: whether they count is known at the next line
   std::vector<AuditPoint> Kept;    // lines that count, thinned
-  uint32_t Stride, Pending;
-  unsigned long Lines;  // lines that count, every one
+  Thinning Thin;                   // of Kept
+  unsigned long Lines;             // lines that count, every one
   unsigned long ProfileLines, RateLines;
   bool HaveFirst;
   int64_t FirstMs;  // the first line that counts

@@ -99,8 +99,7 @@ void Print(Report &r, Gathered &g, bool several) {
   line.Note = RunNote(g.Run, g.Summary);
   line.Points.swap(g.Series.Points);  // no copy of a long run's points
   line.Last = g.Series.Last;
-  line.Stride = g.Series.Stride;
-  line.Pending = g.Series.Pending;
+  line.Thin = g.Series.Thin;
   line.Estimates = g.Series.Estimates;
   line.TruthEndMs = g.Result.Truth != AuditNone ? g.Result.EndMs : -1;
 }
