@@ -36,5 +36,14 @@ const char *const LogStopFormat = "# stopped after %s s";
 const char *const LogModeNames[3] = {"F100", "F200", "DEBUG"};
 
 // Where the time left came from: the basis column's words, indexed by EstimateBasis.
-enum EstimateBasis { BasisNone, BasisProfile, BasisRate };
-const char *const LogBasisNames[3] = {"", "profile", "rate"};
+// BasisMains (from 1.2.0 on): the console is on external power, and there is no figure.
+enum EstimateBasis { BasisNone, BasisProfile, BasisRate, BasisMains };
+const char *const LogBasisNames[4] = {"", "profile", "rate", "mains"};
+
+// A time left as the log writes it: the figure and the range meant to hold the true time left, in
+// minutes. Minutes is below 0 when there is none, and then so are Low and High.
+struct TimeLeftFigure {
+  double Minutes;
+  double Low, High;
+  EstimateBasis Basis;
+};
