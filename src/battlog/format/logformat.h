@@ -12,6 +12,7 @@
 // Version 1.0.0 had no learned line and no basis column, and always one decimal in seconds; 1.1.0
 // had no range and no line for a change of the estimate's choice.
 #pragma once
+#include <stddef.h>
 
 // Every version of the format, oldest first: readers read them all, the logger writes the last.
 enum LogVersion { LogVersionUnknown, LogVersion100, LogVersion110, LogVersion120, LogVersionEnd };
