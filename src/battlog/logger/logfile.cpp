@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-
 namespace {
 
 const int MaxNumber = 99999;
@@ -42,10 +40,14 @@ int HighestNumber() {
 // that cannot sync a folder still has the log.
 void SyncFolderOf(const char *path) {
   const char *slash = strrchr(path, '/');
-  std::string folder = slash == NULL
-                           ? std::string(".")
-                           : std::string(path, slash == path ? 1 : static_cast<size_t>(slash - path));
-  int fd = open(folder.c_str(), O_RDONLY);
+  char folder[4096] = ".";
+  if (slash != NULL) {
+    size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    if (length >= sizeof folder) return;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  int fd = open(folder, O_RDONLY);
   if (fd < 0) return;
   while (fsync(fd) != 0 && errno == EINTR) {
   }
