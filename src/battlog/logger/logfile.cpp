@@ -35,6 +35,25 @@ int HighestNumber() {
   return highest;
 }
 
+// A file's fsync writes its own directory entry but not always its long name: on vfat the name's
+// entries may sit in the sector before, which only the folder's sync writes. Best effort: a system
+// that cannot sync a folder still has the log.
+void SyncFolderOf(const char *path) {
+  const char *slash = strrchr(path, '/');
+  char folder[4096] = ".";
+  if (slash != NULL) {
+    size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    if (length >= sizeof folder) return;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  int fd = open(folder, O_RDONLY);
+  if (fd < 0) return;
+  while (fsync(fd) != 0 && errno == EINTR) {
+  }
+  close(fd);
+}
+
 }  // namespace
 
 int CreateLog(const char *path) {
@@ -42,7 +61,9 @@ int CreateLog(const char *path) {
   do {
     fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (fd < 0) return fd;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  SyncFolderOf(path);
   return fd;
 }
 

@@ -3,7 +3,8 @@
 #pragma once
 #include <stddef.h>
 
-// Creates path, refusing an existing file (O_EXCL). A descriptor, or -1 with errno set.
+// Creates path, refusing an existing file (O_EXCL), and syncs its folder so that the name outlives
+// a power cut. A descriptor, or -1 with errno set.
 int CreateLog(const char *path);
 // Creates battlog-NNN.csv in the working folder, numbered after the highest there (from 001; more
 // digits past 999), and puts its name in name. A descriptor, or -1 with errno set.
