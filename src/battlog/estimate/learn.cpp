@@ -7,12 +7,24 @@
 
 #include <algorithm>
 
+#include "battery/level.h"
 #include "battlog/format/columns.h"
+#include "battlog/format/lognames.h"
 #include "battlog/format/logread.h"
+#include "state/modes.h"
 
 namespace {
 
-// The readings of the run being read, and the complete runs found so far.
+// Readings a run keeps at most while it is read: past this, each two neighbours become their mean
+// and each point after stands for twice as many readings, so that a week-long log costs what a
+// day-long one does.
+const size_t KeptReadingsMax = 2048;
+// The first readings always kept whole: how the run began.
+const size_t KeptHead = 8;
+// F200 readings of one level in a row kept: the level logic looks at most this far back.
+const int32_t KeptStretch = 16;
+
+// The readings of the run being read, up to its empty point, and the complete runs found so far.
 struct Readings {
   uint8_t Mode;
   uint16_t EmptyReading;
@@ -21,21 +33,92 @@ struct Readings {
   std::vector<int64_t> Ms;
   std::vector<uint16_t> Values;
   int64_t FirstWall;
-  unsigned long OfMode;  // runs of the mode
+  bool ReachedEmpty;
+  unsigned long Seen;    // readings of the run taken, kept or not
+  unsigned long Stride;  // readings each kept point stands for once the run is long
+  int64_t SumMs;         // the readings not yet kept: their sums and count
+  uint32_t SumValues;
+  unsigned long Pending;
+  int32_t LastLevel;  // F200: the level of the last reading, and how many in a row had it
+  int32_t Stretch;
+  unsigned long OfMode;        // runs of the mode
+  unsigned long EmptyTooSoon;  // runs that reached the empty point with too few readings
   std::vector<LearnCandidate> *Found;
-  std::vector<unsigned long> FoundIndex;  // each found run's index in the file
 };
+
+void StartRun(Readings &r, unsigned long index, int64_t wall) {
+  r.Index = index;
+  r.Ms.clear();
+  r.Values.clear();
+  r.FirstWall = wall;
+  r.ReachedEmpty = false;
+  r.Seen = 0;
+  r.Stride = 1;
+  r.SumMs = 0;
+  r.SumValues = 0;
+  r.Pending = 0;
+  r.LastLevel = -1;
+  r.Stretch = 0;
+}
+
+void Thin(Readings &r) {
+  size_t to = KeptHead;
+  for (size_t from = KeptHead; from + 1 < r.Ms.size(); from += 2, ++to) {
+    r.Ms[to] = (r.Ms[from] + r.Ms[from + 1]) / 2;
+    r.Values[to] = static_cast<uint16_t>((r.Values[from] + r.Values[from + 1] + 1) / 2);
+  }
+  r.Ms.resize(to);
+  r.Values.resize(to);
+  r.Stride *= 2;
+}
+
+void Push(Readings &r, int64_t ms, uint16_t value) {
+  r.Ms.push_back(ms);
+  r.Values.push_back(value);
+  if (r.Ms.size() >= KeptReadingsMax) Thin(r);
+}
+
+// Keeps what learning needs of a reading: the run up to its empty point, thinned as it grows.
+void Keep(Readings &r, int64_t ms, uint16_t value) {
+  if (value == 0 || r.ReachedEmpty) return;
+  r.ReachedEmpty = value <= r.EmptyReading;
+  ++r.Seen;
+  if (r.Mode == ModeF200) {
+    int32_t level = LevelOf(value);
+    r.Stretch = level == r.LastLevel ? r.Stretch + 1 : 1;
+    r.LastLevel = level;
+    if (r.Stretch > KeptStretch + 1 && !r.ReachedEmpty) {
+      r.Ms.back() = ms;  // the stretch's last reading stands in for those between
+      r.Values.back() = value;
+      return;
+    }
+    Push(r, ms, value);
+    return;
+  }
+  if (r.Seen <= KeptHead || r.ReachedEmpty) {
+    if (r.Pending > 0)
+      Push(r, r.SumMs / static_cast<int64_t>(r.Pending),
+           static_cast<uint16_t>((r.SumValues + r.Pending / 2) / r.Pending));
+    r.SumMs = 0;
+    r.SumValues = 0;
+    r.Pending = 0;
+    Push(r, ms, value);
+    return;
+  }
+  r.SumMs += ms;
+  r.SumValues += value;
+  if (++r.Pending < r.Stride) return;
+  Push(r, r.SumMs / static_cast<int64_t>(r.Pending),
+       static_cast<uint16_t>((r.SumValues + r.Pending / 2) / r.Pending));
+  r.SumMs = 0;
+  r.SumValues = 0;
+  r.Pending = 0;
+}
 
 void Collect(const LoggedRun &run, const LogRow &row, void *context) {
   Readings &r = *static_cast<Readings *>(context);
-  if (r.Index != run.Index) {
-    r.Index = run.Index;
-    r.Ms.clear();
-    r.Values.clear();
-    r.FirstWall = row.WallSeconds;
-  }
-  r.Ms.push_back(row.Ms);
-  r.Values.push_back(row.Reading);
+  if (r.Index != run.Index) StartRun(r, run.Index, row.WallSeconds);
+  Keep(r, row.Ms, row.Reading);
 }
 
 void LearnRunEnd(const LoggedRun &run, void *context) {
@@ -44,14 +127,16 @@ void LearnRunEnd(const LoggedRun &run, void *context) {
   if (run.Mode == LogModeNames[r.Mode]) {
     ++r.OfMode;
     LearnCandidate c;
+    c.Number = 0;
+    c.Own = false;
+    c.Index = run.Index;
     c.Started = run.HaveSettings ? static_cast<int64_t>(run.Settings.Started) : r.FirstWall;
-    if (rows && LearnRun(r.Name, r.Mode, r.EmptyReading, &r.Ms[0], &r.Values[0], r.Ms.size(), c.Run)) {
+    if (rows && LearnRun(r.Name, r.Mode, r.EmptyReading, &r.Ms[0], &r.Values[0], r.Ms.size(), c.Run))
       r.Found->push_back(c);
-      r.FoundIndex.push_back(run.Index);
-    }
+    else if (rows && r.ReachedEmpty)
+      ++r.EmptyTooSoon;
   }
-  r.Ms.clear();
-  r.Values.clear();
+  StartRun(r, 0, 0);
 }
 
 std::string BaseName(const std::string &path) {
@@ -63,19 +148,17 @@ bool SameFile(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Newest first: numbered logs by number, then those without a number by their start; the runs of
+// one file by their place in it.
 bool Newer(const LearnCandidate &a, const LearnCandidate &b) {
-  if (a.Started != b.Started) return a.Started > b.Started;
-  if (a.Run.DurationMs != b.Run.DurationMs) return a.Run.DurationMs < b.Run.DurationMs;
+  if (a.Number != b.Number) return a.Number > b.Number;
+  if (a.Number == 0 && a.Started != b.Started) return a.Started > b.Started;
+  if (a.Index != b.Index) return a.Index > b.Index;
   return a.Run.Name < b.Run.Name;
 }
 
 bool SameRun(const LearnCandidate &a, const LearnCandidate &b) {
   return a.Started == b.Started && a.Run.DurationMs == b.Run.DurationMs;
-}
-
-bool EndsWith(const char *name, const char *end) {
-  size_t n = strlen(name), e = strlen(end);
-  return n > e && strcmp(name + n - e, end) == 0;
 }
 
 }  // namespace
@@ -93,10 +176,10 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   readings.Mode = mode;
   readings.EmptyReading = emptyReading;
   readings.Name = BaseName(path);
-  readings.Index = 0;
-  readings.FirstWall = 0;
   readings.OfMode = 0;
+  readings.EmptyTooSoon = 0;
   readings.Found = &found;
+  StartRun(readings, 0, 0);
   LogReader reader = {Collect, LearnRunEnd, &readings};
   LogFile file;
   ReadLog(path.c_str(), file, reader);
@@ -107,41 +190,81 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   if (file.Runs > 1) {
     for (size_t i = before; i < found.size(); ++i) {
       char index[32];
-      snprintf(index, sizeof index, " run %lu", readings.FoundIndex[i - before]);
+      snprintf(index, sizeof index, " run %lu", found[i].Index);
       found[i].Run.Name += index;
     }
   }
   if (found.size() > before) return true;
+  char least[96];
+  snprintf(least, sizeof least, "fewer than the %lu readings learning needs",
+           static_cast<unsigned long>(MinLearnReadings + 1));
   if (file.Problem == LogReadFailed)
     why = LogProblemText(file);
   else if (readings.OfMode == 0)
     why = file.Runs > 1 ? "runs of another mode" : "a run of another mode";
+  else if (readings.EmptyTooSoon > 0)
+    why = std::string(file.Runs > 1 ? "no run reached the empty point after "
+                                    : "the run reached the empty point after ") +
+          least;
   else
     why = file.Runs > 1 ? "no run reached the empty point" : "the run never reached the empty point";
   return false;
 }
 
-void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading,
-                     const std::string &exclude, int64_t before, std::vector<LearnedRun> &runs) {
-  runs.clear();
-  struct stat excluded;
-  bool haveExcluded = !exclude.empty() && stat(exclude.c_str(), &excluded) == 0;
+void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReading, const std::string &log,
+                    std::vector<LearnCandidate> &found) {
+  found.clear();
+  struct stat own;
+  bool haveOwn = !log.empty() && stat(log.c_str(), &own) == 0;
+  unsigned long ownNumber = log.empty() ? 0 : LogNumberOf(BaseName(log).c_str());
   DIR *dir = opendir(folder.c_str());
   if (dir == NULL) return;
-  std::vector<LearnCandidate> found;
   for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
-    if (!EndsWith(entry->d_name, ".csv")) continue;
+    if (!IsCsvName(entry->d_name)) continue;
     std::string path = folder + "/" + entry->d_name;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || (haveExcluded && SameFile(st, excluded))) continue;
+    if (stat(path.c_str(), &st) != 0) continue;
+    bool isOwn = haveOwn && SameFile(st, own);
+    unsigned long number = isOwn ? ownNumber : LogNumberOf(entry->d_name);
+    if (!isOwn && ownNumber > 0 && number >= ownNumber) continue;  // made after the log
     std::vector<LearnCandidate> inFile;
     std::string why;
     LearnFromLog(path, mode, emptyReading, inFile, why);
-    for (size_t i = 0; i < inFile.size(); ++i)
-      if (before == AnyStart || inFile[i].Started < before) found.push_back(inFile[i]);
+    for (size_t i = 0; i < inFile.size(); ++i) {
+      inFile[i].Number = number;
+      inFile[i].Own = isOwn;
+      found.push_back(inFile[i]);
+    }
   }
   closedir(dir);
   std::sort(found.begin(), found.end(), Newer);
-  for (size_t i = 0; i < found.size() && runs.size() < LearnCandidatesMax; ++i)
-    if (i == 0 || !SameRun(found[i], found[i - 1])) runs.push_back(found[i].Run);
+}
+
+void ChooseFolderRuns(const std::vector<LearnCandidate> &found, const LearnLimit &limit,
+                      std::vector<LearnedRun> &runs) {
+  runs.clear();
+  bool numbered = !limit.Log.empty() && LogNumberOf(BaseName(limit.Log).c_str()) > 0;
+  std::vector<size_t> taken;
+  for (size_t i = 0; i < found.size() && runs.size() < LearnCandidatesMax; ++i) {
+    const LearnCandidate &c = found[i];
+    bool before;
+    if (c.Own)
+      before = c.Index < limit.RunIndex;
+    else if (numbered && c.Number > 0)
+      before = true;  // FindFolderRuns left out the logs numbered after it
+    else
+      before = limit.Started == AnyStart || c.Started < limit.Started;
+    bool again = false;
+    for (size_t k = 0; k < taken.size() && !again; ++k) again = SameRun(c, found[taken[k]]);
+    if (!before || again) continue;
+    taken.push_back(i);
+    runs.push_back(c.Run);
+  }
+}
+
+void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                     std::vector<LearnedRun> &runs) {
+  std::vector<LearnCandidate> found;
+  FindFolderRuns(folder, mode, emptyReading, limit.Log, found);
+  ChooseFolderRuns(found, limit, runs);
 }

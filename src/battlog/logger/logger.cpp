@@ -101,7 +101,13 @@ int RunLogger(const CommandLine &line) {
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
 
   std::vector<LearnedRun> learned;
-  LearnAsAsked(line, mode, options.EmptyReading, name, AnyStart, learned);
+  LearnLimit limit;
+  limit.Log = name;
+  limit.RunIndex = 0;
+  limit.Started = AnyStart;
+  FolderRuns folder;
+  folder.Read = false;
+  LearnAsAsked(line, mode, options.EmptyReading, limit, folder, learned);
   LogSession session;
   if (!StartLogSession(session, fd, mode, options, learned)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);

@@ -56,13 +56,18 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
                            basis);
 }
 
-void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
-                  int64_t before, std::vector<LearnedRun> &runs) {
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                  FolderRuns &folder, std::vector<LearnedRun> &runs) {
   runs.clear();
-  // Once a start is given, it alone keeps the log's own run (and those after it) out, so that the
-  // earlier runs of a file of several still count.
-  if (line.Learn == LearnNearby)
-    LearnFromFolder(FolderOf(log), mode, emptyReading, before == AnyStart ? log : "", before, runs);
+  if (line.Learn == LearnNearby) {
+    if (!folder.Read || folder.Mode != mode || folder.EmptyReading != emptyReading) {
+      FindFolderRuns(FolderOf(limit.Log), mode, emptyReading, limit.Log, folder.Found);
+      folder.Read = true;
+      folder.Mode = mode;
+      folder.EmptyReading = emptyReading;
+    }
+    ChooseFolderRuns(folder.Found, limit, runs);
+  }
   for (size_t i = 0; line.Learn == LearnNamed && i < line.LearnFiles.size(); ++i) {
     std::vector<LearnCandidate> found;
     std::string why;

@@ -11,6 +11,7 @@
 
 #include "battery/sampling.h"
 #include "battlog/estimate/estimate.h"
+#include "battlog/estimate/learn.h"
 #include "battlog/format/lines.h"
 #include "battlog/logger/options.h"
 
@@ -37,11 +38,18 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
                     uint16_t reading, char *line, size_t size);
 
 // The complete runs to learn from, newest first, as the command line asks: the runs of the log's
-// folder that began before `before` (the earlier runs of the log itself among them when it holds
-// several), or with AnyStart any run but the log's; every complete run of the files named (one that
-// cannot teach is said on standard error and left out); or none.
-void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
-                  int64_t before, std::vector<LearnedRun> &runs);
+// folder that stand before limit (the earlier runs of the log itself among them when it holds
+// several); every complete run of the files named (one that cannot teach is said on standard
+// error and left out); or none. folder keeps what the folder offered, read once for the mode and
+// empty point, for the next call.
+struct FolderRuns {
+  bool Read;
+  uint8_t Mode;
+  uint16_t EmptyReading;
+  std::vector<LearnCandidate> Found;
+};
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                  FolderRuns &folder, std::vector<LearnedRun> &runs);
 
 // learned: the complete runs to learn from, newest first. False when the estimate's window cannot
 // be allocated.
