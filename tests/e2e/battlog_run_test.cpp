@@ -416,4 +416,31 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
   }
 }
 
+// A log deleted, moved or replaced while logging: said, and the run ends with status 1 rather than
+// write every later line where nobody finds it.
+TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
+  struct Case {
+    const char *name, *command, *said;
+  } cases[] = {
+      {"deleted", "rm run.csv", "was deleted"},
+      {"moved", "mv run.csv kept.csv", "was moved away"},
+      {"replaced", "echo other >other.csv && mv other.csv run.csv", "was replaced by another file"},
+      {"written over", "echo other >run.csv", "was changed by another program"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = StartProgram(BattlogPath(), dir, {"-debug", "--interval", "0.05", "--output", "run.csv"},
+                                  {}, {}, ErrorOutput::Apart);
+    ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+    ASSERT_EQ(RunCommand({"sh", "-c", std::string("cd \"$1\" && ") + c.command, "sh", dir}), 0);
+    long long start = NowMs();
+    EXPECT_EQ(WaitExit(run, 5000), 1);
+    EXPECT_LT(NowMs() - start, 1000);
+    EXPECT_NE(run.errors.find("battlog: run.csv " + std::string(c.said) + " while logging: the run stops\n"),
+              std::string::npos)
+        << run.errors;
+    RunCommand({"sh", "-c", "cd \"$1\" && rm -f run.csv kept.csv", "sh", dir});
+  }
+}
+
 }  // namespace

@@ -16,8 +16,9 @@ bool IsHex(char c) { return IsDigit(c) || (Upper(c) >= 'A' && Upper(c) <= 'F'); 
 bool Matches(const char *name, const char *pattern) {
   if (strlen(name) != strlen(pattern)) return false;
   for (; *pattern != '\0'; ++name, ++pattern) {
-    if (*pattern == 'd' ? !(IsDigit(*name) && *name != '0')
-                        : *pattern == 'x' ? !IsHex(*name) : Upper(*name) != *pattern)
+    if (*pattern == 'd'   ? !(IsDigit(*name) && *name != '0')
+        : *pattern == 'x' ? !IsHex(*name)
+                          : Upper(*name) != *pattern)
       return false;
   }
   return true;
@@ -29,7 +30,8 @@ unsigned long LogNumberOf(const char *name) {
   if (strncmp(name, "battlog-", 8) != 0) return 0;
   unsigned long number = 0;
   const char *p = name + 8;
-  for (; IsDigit(*p) && number <= MaxLogNumber; ++p) number = number * 10 + static_cast<unsigned long>(*p - '0');
+  for (; IsDigit(*p) && number <= MaxLogNumber; ++p)
+    number = number * 10 + static_cast<unsigned long>(*p - '0');
   return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= MaxLogNumber ? number : 0;
 }
 

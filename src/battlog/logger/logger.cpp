@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -54,6 +55,24 @@ int OpenLog(const LoggerOptions &options, char *name, size_t size) {
     return CreateLog(options.Output);
   }
   return CreateNumberedLog(name, size);
+}
+
+// The log is still the file its name gives: neither deleted nor replaced (by a user, or a card
+// repaired under it). Writing on would put every later line where nobody finds it.
+// size: what this run has written; another program's writes change it.
+bool LogStillThere(int fd, const char *name, off_t size) {
+  struct stat kept, named;
+  const char *what = NULL;
+  if (fstat(fd, &kept) != 0) return true;  // nothing to compare with: the writes will tell
+  if (stat(name, &named) == 0) {
+    if (named.st_dev != kept.st_dev || named.st_ino != kept.st_ino) what = "was replaced by another file";
+  } else if (errno == ENOENT) {
+    what = kept.st_nlink == 0 ? "was deleted" : "was moved away";
+  }
+  if (what == NULL && S_ISREG(kept.st_mode) && kept.st_size != size) what = "was changed by another program";
+  if (what == NULL) return true;
+  fprintf(stderr, "battlog: %s %s while logging: the run stops\n", name, what);
+  return false;
 }
 
 int WriteFailed(const char *name, int error) {
@@ -115,13 +134,24 @@ int RunLogger(const CommandLine &line) {
     return ExitFailed;
   }
   int status = ExitOk;
+  off_t written = 0;
   for (;;) {
+    if (!LogStillThere(fd, name, written)) {
+      status = ExitFailed;
+      break;
+    }
     int failure = LogReading(session, MonotonicMs(), time(NULL));
     if (failure != 0) {
       status = WriteFailed(name, failure);
       break;
     }
+    struct stat st;
+    if (fstat(fd, &st) == 0) written = st.st_size;
     if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
+      if (!LogStillThere(fd, name, written)) {
+        status = ExitFailed;
+        break;
+      }
       failure = LogStop(session, MonotonicMs());
       if (failure != 0) status = WriteFailed(name, failure);
       break;
