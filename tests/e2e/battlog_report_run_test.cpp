@@ -227,6 +227,8 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
       {{"old.csv", "--chart"}, "battlog: --chart needs a file name\n" + usage},
       {{"old.csv", "--chart", "a.png", "--chart", "b.png"}, "battlog: --chart given twice\n" + usage},
       {{"old.csv", "--colour"}, "battlog: unknown option '--colour'\n" + usage},
+      {{"-dash.csv"},
+       "battlog: unknown option '-dash.csv' (a file whose name begins with '-' goes after '--')\n" + usage},
       {{"old.csv", "f200.csv", "--chart", "./old.csv"},
        "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
   };
@@ -248,6 +250,25 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "battlog: cannot write the chart no/such/folder/runs.png: No such file or directory\n");
   EXPECT_NE(r.out.find("old.csv\n"), std::string::npos);
+}
+
+// A device that is full fails a big chart as it is written, and a small one (under stdio's buffer)
+// only when its file is closed.
+TEST_F(ReportEndToEnd, AChartToAFullDeviceIsAnError) {
+  t.Write("tiny.csv", LogHeader110("F100", "60", 608, "no earlier run", 0) + ReadingLine110(0, "F100", 745));
+  for (const char *log : {"old.csv", "tiny.csv"}) {
+    Result r = Report(t.dir, {log, "--chart", "/dev/full"});
+    EXPECT_EQ(r.status, 1) << log;
+    EXPECT_EQ(r.err, "battlog: cannot write the chart /dev/full: No space left on device\n") << log;
+  }
+}
+
+// A file whose reading fails says so, rather than that it is empty.
+TEST_F(ReportEndToEnd, AFailedReadIsSaid) {
+  Result r = Report(t.dir, {"/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read: Input/output error"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("empty"), std::string::npos) << r.err;
 }
 
 TEST_F(ReportEndToEnd, AReportThatCannotBeWrittenIsAnError) {
