@@ -263,6 +263,15 @@ TEST_F(ReportEndToEnd, AChartToAFullDeviceIsAnError) {
   }
 }
 
+// A name holding a newline or another control character keeps the heading on one line.
+TEST_F(ReportEndToEnd, ANameWithANewlineStaysOneHeading) {
+  t.Write("two\nlines\x01.csv", ReadFile(t.Path("old.csv")));
+  Result r = Report(t.dir, {"two\nlines\x01.csv", "none\n.csv"});
+  EXPECT_EQ(r.out.rfind("two\\nlines\\x01.csv\n  mode ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nnone\\n.csv\n  not reported: cannot open"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "battlog: none\\n.csv: cannot open: No such file or directory\n");
+}
+
 // A file whose reading fails says so, rather than that it is empty.
 TEST_F(ReportEndToEnd, AFailedReadIsSaid) {
   Result r = Report(t.dir, {"/proc/self/mem"});
