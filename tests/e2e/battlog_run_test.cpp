@@ -337,6 +337,16 @@ TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   EXPECT_EQ(listing, "run.csv\n") << "no log for a refused run";
 }
 
+// A window of exactly four intervals holds the five readings an estimate needs: taken.
+TEST_F(BattlogRun, AWindowOfFiveReadingsIsTaken) {
+  ProgramRun run =
+      StartBattlog(dir, {"-debug", "--interval", "60", "--window", "240", "--output", "edge.csv"});
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  EXPECT_NE(ReadFile(dir + "/edge.csv").find("# mode DEBUG, interval 60 s, window 240 s"), std::string::npos);
+}
+
 // Started with its standard descriptors closed, it keeps them for itself: no message lands in the
 // log, and the report reads the log whole.
 TEST_F(BattlogRun, ClosedStandardDescriptorsLeaveTheLogClean) {

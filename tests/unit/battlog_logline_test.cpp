@@ -181,6 +181,28 @@ TEST(LogLine, TimesAreDatesBothWays) {
   }
 }
 
+// Fields that look nearly right are refused with their fault: a minutes' decimal that is no digit, a
+// basis without minutes, a date that is no date.
+TEST(LogLine, NearMissesAreRefused) {
+  struct Case {
+    const char *line;
+    int fault;
+  } cases[] = {
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.3,rate", LineSound},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.x,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,profile", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,", LineSound},
+      {"2026-02-31T10:01:00Z,60.0,F100,744,1,,", FaultTime},
+      {"0000-01-01T00:00:00Z,60.0,F100,744,1,,", FaultTime},
+  };
+  for (const Case &c : cases) {
+    LogRow row;
+    EXPECT_EQ(ParseReadingLine(c.line, LogVersion110, -1, row), c.fault) << c.line;
+  }
+}
+
 TEST(LogLine, ASampleWithoutAWholeReadingIsLoggedAsNone) {
   struct {
     BatterySample sample;
