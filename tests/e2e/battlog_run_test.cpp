@@ -453,4 +453,57 @@ TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
   }
 }
 
+// A week-long log at a reading a second, as the logger writes it in simulated mode (about 27 MB).
+void WriteWeekLongLog(const std::string &path, time_t started) {
+  FILE *f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fprintf(
+      f,
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode DEBUG, interval 1 s, window 600 s, empty at 608, started 2026-12-01T00:00:00Z\n"
+      "# learned from no earlier run\n%s\n",
+      ColumnsLine);
+  for (long i = 0; i < 7L * 86400; ++i) {
+    time_t t = started + i;
+    struct tm utc;
+    gmtime_r(&t, &utc);
+    char when[32];
+    strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    fprintf(f, "%s,%ld.0,DEBUG,%d,1,,\n", when, i, 800 - (int)(i / 4000));
+  }
+  ASSERT_EQ(fclose(f), 0);
+}
+
+// Three week-long logs in the folder: the run starts at once, within the console's 32 MB, learning
+// what it may and saying what it left unread; a stop right after the start ends it within a second.
+TEST_F(BattlogRun, HugeLogsInTheFolderNeitherAbortNorDelayTheRun) {
+  for (int i = 1; i <= 3; ++i) WriteWeekLongLog(dir + "/battlog-00" + std::to_string(i) + ".csv", 1796083200);
+#if defined(__SANITIZE_ADDRESS__)
+  const bool limited = false;  // the sanitizers reserve far more than 32 MB of address space
+#else
+  const bool limited = true;
+#endif
+  ProgramRun run = StartProgram(
+      "/bin/sh", dir,
+      {"-c", std::string(limited ? "ulimit -v 32768; " : "") + "exec \"$0\" -debug", BattlogPath()}, {}, {},
+      ErrorOutput::Apart);
+  long long start = NowMs();
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine, 20000)) << run.log << run.errors;
+  EXPECT_LT(NowMs() - start, 3000) << "the first reading came late";
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0) << run.errors;
+  std::vector<std::string> lines = Lines(ReadFile(dir + "/battlog-004.csv"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[2],
+            "# learned from no earlier run; 3 logs not read, past the 500 logs and 4 MiB learning reads");
+  EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
+
+  run = StartBattlog(dir, {"-debug"});
+  usleep(50000);
+  start = NowMs();
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  EXPECT_LT(NowMs() - start, 1000) << "a stop during learning waited for it";
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ std::string LogOf(const Trace &t, int day, size_t count = 0, bool stopped = fals
 
 // The limit of a run of log (may be empty) at index in it, begun at started.
 LearnLimit Before(const std::string &log = "", unsigned long index = 0, int64_t started = AnyStart) {
-  return LearnLimit{log, index, started};
+  return LearnLimit{log, index, started, nullptr};
 }
 
 std::vector<std::string> Names(const std::vector<LearnedRun> &runs) {

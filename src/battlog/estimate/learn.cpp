@@ -211,33 +211,93 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   return false;
 }
 
-void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReading, const std::string &log,
-                    std::vector<LearnCandidate> &found) {
+namespace {
+
+// A log of the folder, in the order learning reads them: the log itself first (a replay learns from
+// its earlier runs), then the numbered ones newest first, then the others by name.
+struct FolderEntry {
+  bool Own;
+  unsigned long Number;
+  std::string Name;
+};
+
+bool ReadBefore(const FolderEntry &a, const FolderEntry &b) {
+  if (a.Own != b.Own) return a.Own;
+  if (a.Number != b.Number) return a.Number > b.Number;
+  return a.Name < b.Name;
+}
+
+// Keeps the first LearnFilesMax entries in reading order; those dropped are counted.
+void TrimEntries(std::vector<FolderEntry> &entries, unsigned long &dropped) {
+  std::sort(entries.begin(), entries.end(), ReadBefore);
+  if (entries.size() <= LearnFilesMax) return;
+  dropped += entries.size() - LearnFilesMax;
+  entries.resize(LearnFilesMax);
+}
+
+}  // namespace
+
+void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                    std::vector<LearnCandidate> &found, std::string &note) {
   found.clear();
+  note.clear();
   struct stat own;
-  bool haveOwn = !log.empty() && stat(log.c_str(), &own) == 0;
-  unsigned long ownNumber = log.empty() ? 0 : LogNumberOf(BaseName(log).c_str());
+  bool haveOwn = !limit.Log.empty() && stat(limit.Log.c_str(), &own) == 0;
+  unsigned long ownNumber = limit.Log.empty() ? 0 : LogNumberOf(BaseName(limit.Log).c_str());
+  // The newest runs come from the newest logs: once enough are found, older logs cannot change
+  // the choice, unless only the clock can place them (a replay of a log without a number).
+  bool enoughStops = ownNumber > 0 || limit.Started == AnyStart;
   DIR *dir = opendir(folder.c_str());
   if (dir == NULL) return;
+  std::vector<FolderEntry> entries;
+  unsigned long notRead = 0;
   for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
     if (!IsCsvName(entry->d_name)) continue;
-    std::string path = folder + "/" + entry->d_name;
+    FolderEntry e;
+    e.Own = false;
+    e.Number = LogNumberOf(entry->d_name);
+    e.Name = entry->d_name;
+    if (haveOwn) {
+      struct stat st;
+      e.Own = stat((folder + "/" + e.Name).c_str(), &st) == 0 && SameFile(st, own);
+      if (e.Own) e.Number = ownNumber;
+    }
+    if (!e.Own && ownNumber > 0 && e.Number >= ownNumber) continue;  // made after the log
+    entries.push_back(e);
+    if (entries.size() >= 2 * LearnFilesMax) TrimEntries(entries, notRead);
+  }
+  closedir(dir);
+  TrimEntries(entries, notRead);
+
+  unsigned long bytes = 0, older = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (limit.Stopped != NULL && limit.Stopped()) break;
+    if (enoughStops && older >= LearnCandidatesMax) break;
+    std::string path = folder + "/" + entries[i].Name;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;
-    bool isOwn = haveOwn && SameFile(st, own);
-    unsigned long number = isOwn ? ownNumber : LogNumberOf(entry->d_name);
-    if (!isOwn && ownNumber > 0 && number >= ownNumber) continue;  // made after the log
+    if (S_ISREG(st.st_mode) && static_cast<unsigned long>(st.st_size) > LearnBytesMax - bytes) {
+      ++notRead;  // more than is left to read
+      continue;
+    }
+    if (S_ISREG(st.st_mode)) bytes += static_cast<unsigned long>(st.st_size);
     std::vector<LearnCandidate> inFile;
     std::string why;
     LearnFromLog(path, mode, emptyReading, inFile, why);
-    for (size_t i = 0; i < inFile.size(); ++i) {
-      inFile[i].Number = number;
-      inFile[i].Own = isOwn;
-      found.push_back(inFile[i]);
+    for (size_t k = 0; k < inFile.size(); ++k) {
+      inFile[k].Number = entries[i].Number;
+      inFile[k].Own = entries[i].Own;
+      found.push_back(inFile[k]);
+      if (!entries[i].Own && entries[i].Number > 0) ++older;
     }
   }
-  closedir(dir);
   std::sort(found.begin(), found.end(), Newer);
+  if (notRead > 0 && !(enoughStops && older >= LearnCandidatesMax)) {
+    char text[160];
+    snprintf(text, sizeof text, "; %lu logs not read, past the %lu logs and %lu MiB learning reads", notRead,
+             static_cast<unsigned long>(LearnFilesMax), static_cast<unsigned long>(LearnBytesMax >> 20));
+    note = text;
+  }
 }
 
 void ChooseFolderRuns(const std::vector<LearnCandidate> &found, const LearnLimit &limit,
@@ -265,6 +325,7 @@ void ChooseFolderRuns(const std::vector<LearnCandidate> &found, const LearnLimit
 void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
                      std::vector<LearnedRun> &runs) {
   std::vector<LearnCandidate> found;
-  FindFolderRuns(folder, mode, emptyReading, limit.Log, found);
+  std::string note;
+  FindFolderRuns(folder, mode, emptyReading, limit, found, note);
   ChooseFolderRuns(found, limit, runs);
 }

@@ -10,6 +10,11 @@
 
 // Runs a folder offers at most, newest first; the estimate uses the few of them that fit.
 const size_t LearnCandidatesMax = 20;
+// What learning reads of a folder at most, newest logs first, so that the first reading comes
+// soon whatever the folder holds: logs opened, and their bytes (a log larger than what is left is
+// not read).
+const size_t LearnFilesMax = 500;
+const unsigned long LearnBytesMax = 4UL << 20;
 
 // A complete run found in a log, with where it stands in the order of the logs.
 struct LearnCandidate {
@@ -35,6 +40,7 @@ struct LearnLimit {
   std::string Log;         // the log written or replayed (however named), or empty
   unsigned long RunIndex;  // its runs before this one count (a replay); 0: none of them
   int64_t Started;         // the run's start, or AnyStart: logs without a number before it count
+  bool (*Stopped)();       // NULL, or true once learning is to end at once (a stop signal)
 };
 
 // The complete runs of mode among the .csv files of folder (any case: a vfat short name's is
@@ -44,10 +50,11 @@ struct LearnLimit {
 void LearnFromFolder(const std::string &folder, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
                      std::vector<LearnedRun> &runs);
 // LearnFromFolder in two steps, so that a replay of a file of many runs reads the folder once: the
-// complete runs of the folder's logs but those numbered after log, newest first; then those of
-// them that stand before limit (whose Log is that log).
-void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReading, const std::string &log,
-                    std::vector<LearnCandidate> &found);
+// complete runs of the folder's logs but those numbered after limit's log, newest first, with in
+// note what was left unread ("; 3 logs not read, ...", for the learned line; empty when none); then
+// those of them that stand before limit.
+void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                    std::vector<LearnCandidate> &found, std::string &note);
 void ChooseFolderRuns(const std::vector<LearnCandidate> &found, const LearnLimit &limit,
                       std::vector<LearnedRun> &runs);
 // The folder a file is in: "." for a bare name.

@@ -124,15 +124,17 @@ int RunLogger(const CommandLine &line) {
   limit.Log = name;
   limit.RunIndex = 0;
   limit.Started = AnyStart;
+  limit.Stopped = StopRequested;
   FolderRuns folder;
   folder.Read = false;
-  LearnAsAsked(line, mode, options.EmptyReading, limit, folder, learned);
+  LearnWithin(line, mode, options.EmptyReading, limit, folder, learned);
   LogSession session;
   if (!StartLogSession(session, fd, mode, options, learned)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);
     close(fd);
     return ExitFailed;
   }
+  session.LearnedNote = folder.Note;
   int status = ExitOk;
   off_t written = 0;
   for (;;) {

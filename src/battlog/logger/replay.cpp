@@ -52,12 +52,13 @@ bool Start(Replay &r, const LoggedRun &run, const LogRow &first) {
   limit.Log = r.Path;
   limit.RunIndex = run.Index;
   limit.Started = static_cast<int64_t>(r.Settings.Started);
-  LearnAsAsked(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, limit, r.Folder, learned);
+  limit.Stopped = NULL;
+  LearnWithin(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, limit, r.Folder, learned);
   if (!StartEstimate(r.TimeLeft, r.Settings.Mode, r.Settings.WindowMs, r.Settings.IntervalMs,
                      r.Settings.EmptyReading, learned))
     return false;
   std::string header[4];
-  FormatHeader(r.Settings, r.TimeLeft, first.Reading, header);
+  FormatHeader(r.Settings, r.TimeLeft, first.Reading, r.Folder.Note, header);
   for (int i = 0; i < 4; ++i) fputs(header[i].c_str(), stdout);
   return true;
 }
