@@ -180,7 +180,7 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   readings.EmptyTooSoon = 0;
   readings.Found = &found;
   StartRun(readings, 0, 0);
-  LogReader reader = {Collect, LearnRunEnd, &readings};
+  LogReader reader = {Collect, LearnRunEnd, &readings, NULL, NULL};
   LogFile file;
   ReadLog(path.c_str(), file, reader);
   if (file.Problem != LogReadable && file.Problem != LogReadFailed) {

@@ -114,7 +114,7 @@ int RunReplay(const CommandLine &line) {
   r.OutOfMemory = false;
   r.Replayed = r.Unknown = 0;
   r.Folder.Read = false;
-  LogReader reader = {ReplayRow, ReplayRunEnd, &r};
+  LogReader reader = {ReplayRow, ReplayRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);
   if (file.Problem != LogReadable) {
