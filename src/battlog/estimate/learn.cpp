@@ -44,6 +44,8 @@ struct Readings {
   unsigned long OfMode;        // runs of the mode
   unsigned long EmptyTooSoon;  // runs that reached the empty point with too few readings
   std::vector<LearnCandidate> *Found;
+  bool (*Stopped)();  // NULL, or true once learning is to end at once
+  bool StopNow;       // the reader's stop
 };
 
 void StartRun(Readings &r, unsigned long index, int64_t wall) {
@@ -115,8 +117,22 @@ void Keep(Readings &r, int64_t ms, uint16_t value) {
   r.Pending = 0;
 }
 
+// A run of another mode cannot teach: its rows are passed over unread.
+bool LearnHeader(const LoggedRun &run, void *context) {
+  Readings &r = *static_cast<Readings *>(context);
+  if (r.Stopped != NULL && r.Stopped()) {
+    r.StopNow = true;
+    return false;
+  }
+  return run.Mode.empty() || run.Mode == LogModeNames[r.Mode];
+}
+
 void Collect(const LoggedRun &run, const LogRow &row, void *context) {
   Readings &r = *static_cast<Readings *>(context);
+  if (r.Stopped != NULL && r.Stopped()) {
+    r.StopNow = true;
+    return;
+  }
   if (r.Index != run.Index) StartRun(r, run.Index, row.WallSeconds);
   Keep(r, row.Ms, row.Reading);
 }
@@ -171,6 +187,11 @@ std::string FolderOf(const std::string &path) {
 
 bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
                   std::vector<LearnCandidate> &found, std::string &why) {
+  return LearnFromLogUnless(path, mode, emptyReading, NULL, found, why);
+}
+
+bool LearnFromLogUnless(const std::string &path, uint8_t mode, uint16_t emptyReading, bool (*stopped)(),
+                        std::vector<LearnCandidate> &found, std::string &why) {
   size_t before = found.size();
   Readings readings;
   readings.Mode = mode;
@@ -179,10 +200,17 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   readings.OfMode = 0;
   readings.EmptyTooSoon = 0;
   readings.Found = &found;
+  readings.Stopped = stopped;
+  readings.StopNow = false;
   StartRun(readings, 0, 0);
-  LogReader reader = {Collect, LearnRunEnd, &readings, NULL, NULL};
+  LogReader reader = {Collect, LearnRunEnd, &readings, LearnHeader, &readings.StopNow};
   LogFile file;
   ReadLog(path.c_str(), file, reader);
+  if (file.Stopped) {
+    found.resize(before);
+    why = "learning was stopped";
+    return false;
+  }
   if (file.Problem != LogReadable && file.Problem != LogReadFailed) {
     why = LogProblemText(file);
     return false;
@@ -283,7 +311,7 @@ void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReadi
     if (S_ISREG(st.st_mode)) bytes += static_cast<unsigned long>(st.st_size);
     std::vector<LearnCandidate> inFile;
     std::string why;
-    LearnFromLog(path, mode, emptyReading, inFile, why);
+    LearnFromLogUnless(path, mode, emptyReading, limit.Stopped, inFile, why);
     for (size_t k = 0; k < inFile.size(); ++k) {
       inFile[k].Number = entries[i].Number;
       inFile[k].Own = entries[i].Own;
