@@ -248,10 +248,10 @@ TEST(BattlogLearn, AStopEndsLearningAtOnce) {
   std::string path = t.Write("battlog-001.csv", RunOf(0, 200));
   std::vector<LearnCandidate> found;
   std::string why;
-  EXPECT_FALSE(LearnFromLogUnless(path, ModeF100, 608, StopNow, found, why));
+  EXPECT_FALSE(LearnFromLogUnless(path, ModeF100, 608, StopNow, false, found, why));
   EXPECT_EQ(why, "learning was stopped");
   EXPECT_TRUE(found.empty());
-  ASSERT_TRUE(LearnFromLogUnless(path, ModeF100, 608, nullptr, found, why)) << why;
+  ASSERT_TRUE(LearnFromLogUnless(path, ModeF100, 608, nullptr, false, found, why)) << why;
   std::vector<LearnedRun> runs;
   LearnFromFolder(t.dir, ModeF100, 608, LearnLimit{"", 0, AnyStart, StopNow}, runs);
   EXPECT_TRUE(runs.empty());

@@ -44,8 +44,10 @@ struct Readings {
   unsigned long OfMode;        // runs of the mode
   unsigned long EmptyTooSoon;  // runs that reached the empty point with too few readings
   std::vector<LearnCandidate> *Found;
-  bool (*Stopped)();  // NULL, or true once learning is to end at once
-  bool StopNow;       // the reader's stop
+  bool (*Stopped)();    // NULL, or true once learning is to end at once
+  bool StopNow;         // the reader's stop
+  bool EndAtOtherMode;  // a run of another mode ends the reading of the file
+  bool OtherModeEnded;
 };
 
 void StartRun(Readings &r, unsigned long index, int64_t wall) {
@@ -124,7 +126,9 @@ bool LearnHeader(const LoggedRun &run, void *context) {
     r.StopNow = true;
     return false;
   }
-  return run.Mode.empty() || run.Mode == LogModeNames[r.Mode];
+  if (run.Mode.empty() || run.Mode == LogModeNames[r.Mode]) return true;
+  if (r.EndAtOtherMode) r.StopNow = r.OtherModeEnded = true;
+  return false;
 }
 
 void Collect(const LoggedRun &run, const LogRow &row, void *context) {
@@ -187,11 +191,11 @@ std::string FolderOf(const std::string &path) {
 
 bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
                   std::vector<LearnCandidate> &found, std::string &why) {
-  return LearnFromLogUnless(path, mode, emptyReading, NULL, found, why);
+  return LearnFromLogUnless(path, mode, emptyReading, NULL, false, found, why);
 }
 
 bool LearnFromLogUnless(const std::string &path, uint8_t mode, uint16_t emptyReading, bool (*stopped)(),
-                        std::vector<LearnCandidate> &found, std::string &why) {
+                        bool endAtOtherMode, std::vector<LearnCandidate> &found, std::string &why) {
   size_t before = found.size();
   Readings readings;
   readings.Mode = mode;
@@ -202,11 +206,13 @@ bool LearnFromLogUnless(const std::string &path, uint8_t mode, uint16_t emptyRea
   readings.Found = &found;
   readings.Stopped = stopped;
   readings.StopNow = false;
+  readings.EndAtOtherMode = endAtOtherMode;
+  readings.OtherModeEnded = false;
   StartRun(readings, 0, 0);
   LogReader reader = {Collect, LearnRunEnd, &readings, LearnHeader, &readings.StopNow};
   LogFile file;
   ReadLog(path.c_str(), file, reader);
-  if (file.Stopped) {
+  if (file.Stopped && !readings.OtherModeEnded) {
     found.resize(before);
     why = "learning was stopped";
     return false;
@@ -311,7 +317,9 @@ void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReadi
     if (S_ISREG(st.st_mode)) bytes += static_cast<unsigned long>(st.st_size);
     std::vector<LearnCandidate> inFile;
     std::string why;
-    LearnFromLogUnless(path, mode, emptyReading, limit.Stopped, inFile, why);
+    // The runs of a log of another mode are not looked for past its first such run, but those of
+    // the log itself are (a replay learns from the earlier runs of its file).
+    LearnFromLogUnless(path, mode, emptyReading, limit.Stopped, !entries[i].Own, inFile, why);
     for (size_t k = 0; k < inFile.size(); ++k) {
       inFile[k].Number = entries[i].Number;
       inFile[k].Own = entries[i].Own;

@@ -31,9 +31,11 @@ struct LearnCandidate {
 // another mode only, or none of its runs reached the empty point with enough readings.
 bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
                   std::vector<LearnCandidate> &found, std::string &why);
-// LearnFromLog that ends at once, with nothing found, once stopped (may be NULL) says so.
+// LearnFromLog that ends at once, with nothing found, once stopped (may be NULL) says so; with
+// endAtOtherMode, a run of another mode ends the reading of the file (the runs before it count):
+// its rows and those of the runs after it cost nothing.
 bool LearnFromLogUnless(const std::string &path, uint8_t mode, uint16_t emptyReading, bool (*stopped)(),
-                        std::vector<LearnCandidate> &found, std::string &why);
+                        bool endAtOtherMode, std::vector<LearnCandidate> &found, std::string &why);
 
 // Where the run being logged or replayed stands among the logs: it learns only from runs before it.
 // Numbered logs are ordered by their numbers, the runs of one file by their place in it; only a
