@@ -11,16 +11,21 @@ build=${1:?usage: battlog_launcher_test.sh BUILD-DIR}
 work=$(mktemp -d)
 others=()
 skipped=0
+# programs_in PATTERN: the pids whose program's path matches PATTERN (or did, before the file was
+# replaced), in one look at /proc: a readlink per process costs seconds on a busy machine.
+programs_in() {
+  local p
+  for p in $(find /proc -mindepth 2 -maxdepth 2 -name exe \( -lname "$1" -o -lname "$1 (deleted)" \) 2>/dev/null); do
+    p=${p#/proc/}
+    echo "${p%/exe}"
+  done
+}
 cleanup() {
   # Loggers this test started and left behind by a failure (a faulty launcher may start more than
   # its pid file names), found by their program's folder; a stopped one is continued, so that it
   # sees the signal.
   local p
-  for p in /proc/[0-9]*; do
-    case $(readlink "$p/exe" 2>/dev/null) in
-      "$work"/*) kill "${p#/proc/}" 2>/dev/null && kill -CONT "${p#/proc/}" 2>/dev/null ;;
-    esac
-  done
+  for p in $(programs_in "$work/*"); do kill "$p" 2>/dev/null && kill -CONT "$p" 2>/dev/null; done
   for p in "${others[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$work"
 }
@@ -54,11 +59,8 @@ alive() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev
 # loggers_in FOLDER: how many processes run that folder's battlog, or the one it held before it was
 # replaced.
 loggers_in() {
-  local p n=0 exe
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case $exe in "$1/battlog" | "$1/battlog (deleted)") alive "${p#/proc/}" && n=$((n + 1)) ;; esac
-  done
+  local p n=0
+  for p in $(programs_in "$1/battlog"); do alive "$p" && n=$((n + 1)); done
   echo $n
 }
 # Lines of a log's readings ("2026-...Z,12.0,DEBUG,683,2,").
@@ -164,6 +166,31 @@ for holder in "$gone" "${others[-1]}" ""; do
   check "... and the next launch stops it" test "$(loggers_in "$stale")" = 0
 done
 check "... and the lock's holder, unrelated, is left alone" kill -0 "${others[-1]}"
+# The race the second lock guards: between reading a stale holder and taking the second lock,
+# another launch broke the lock and took it. A mkdir of the second lock that first hands the lock
+# to a live launch (a process named battlog.gpe) plays that launch: its lock must stay.
+bash -c 'exec -a battlog.gpe sleep 60' &
+live=$!
+others+=("$live")
+mkdir -p "$work/wrap"
+cat >"$work/wrap/mkdir" <<'WRAP'
+#!/bin/sh
+for a; do
+  case $a in
+    *battlog.lock.break) [ -e "$a.once" ] || { echo "$LIVE" >"${a%.break}/pid" && : >"$a.once"; } ;;
+  esac
+done
+exec /bin/mkdir "$@"
+WRAP
+chmod +x "$work/wrap/mkdir"
+mkdir "$stale/battlog.lock"
+echo "$gone" >"$stale/battlog.lock/pid"
+run_gpe "$stale" PATH="$work/wrap:$PATH" LIVE="$live"
+check "a lock taken afresh while a stale one was broken is left to its new holder" \
+  test "$(cat "$stale/battlog.lock/pid" 2>/dev/null)" = "$live" -a "$(loggers_in "$stale")" = 0
+check "... and the launch says another is under way" grep -q 'another start or stop of battlog is under way' "$work/out"
+kill "$live" 2>/dev/null
+rm -rf "$stale/battlog.lock" "$stale/battlog.lock.break.once"
 shell=("${busybox_sh[@]}")
 
 # --- The program file replaced while it logs ---------------------------------------------------
@@ -227,6 +254,47 @@ if (read_only true) 2>/dev/null && ! read_only touch "$ro/x" 2>/dev/null; then
   check "... with no logger started" test "$(loggers_in "$ro")" = 0
 else
   echo "skipped: a read-only card (no unprivileged read-only bind mounts here)"
+  skipped=1
+fi
+
+# --- A full card ------------------------------------------------------------------------------
+# A small tmpfs in a private mount namespace, filled but for ROOM pages: whatever the room, the
+# launch either starts a logger or fails with status 1 and a reason, and "its reason is above" only
+# with the logger's reason in the output file.
+full=$work/full
+mkdir -p "$full"
+# full_card ROOM: runs the launch there (and a second one to stop a logger it started); leaves its
+# status, output and output file in $work/full.*.
+full_card() {
+  unshare -rm "${shell[@]}" -c '
+    card=$1 build=$2 root=$3 room=$4 work=$5
+    shift 5
+    mount -t tmpfs -o size=8m tmpfs "$card" || exit 99
+    cp "$build/bin/battlog" "$root/packaging/battlog.gpe" "$card/" || exit 98
+    dd if=/dev/zero of="$card/filler" bs=4096 2>/dev/null
+    [ "$room" = 0 ] || truncate -s -$((room * 4096)) "$card/filler" || exit 97
+    cd "$work" || exit 96
+    "$@" "$card/battlog.gpe" </dev/null >"$work/full.out" 2>&1
+    echo $? >"$work/full.status"
+    cp "$card/battlog-output.txt" "$work/full.output" 2>/dev/null || : >"$work/full.output"
+    if [ -e "$card/battlog.pid" ]; then "$@" "$card/battlog.gpe" </dev/null >/dev/null 2>&1; fi
+    sleep 0.3
+  ' sh "$full" "$build" "$root" "$1" "$work" "${shell[@]}"
+}
+if full_card 8 && [ "$(cat "$work/full.status")" = 0 ]; then
+  for room in 0 1 2 3; do
+    full_card $room
+    status=$(cat "$work/full.status")
+    said=$(cat "$work/full.out" "$work/full.output")
+    check "a card with $room pages free: the launch fails with status 1 (status $status)" test "$status" = 1
+    check "... and says why ($(tr '\n' '|' <"$work/full.out"))" \
+      sh -c 'case $1 in *"full card"* | *"No space left on device"*) exit 0 ;; esac; exit 1' sh "$said"
+    if grep -q 'its reason is above' "$work/full.out"; then
+      check "... the reason above in the output file" grep -q '^battlog: cannot .*: No space left on device' "$work/full.output"
+    fi
+  done
+else
+  echo "skipped: a full card (no tmpfs in a private mount namespace here)"
   skipped=1
 fi
 

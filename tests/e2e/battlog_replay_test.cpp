@@ -89,6 +89,57 @@ TEST(BattlogReplay, ALiveRunAndItsReplayAgreeLineForLine) {
   RemoveTree(dir);
 }
 
+// At an interval of a second the times are rounded to a tenth as the log keeps them; a log made
+// after the replayed one (its clock set back, so that it seems to have begun earlier) is no run the
+// live logger could have learned from, and the replay leaves it out as the logger did.
+TEST(BattlogReplay, AReplayAtARealIntervalLearnsOnlyFromTheLogsMadeBeforeIt) {
+  std::string dir = MakeTempDir("replay");
+  WriteFile(dir + "/battlog-001.csv", LearnedLog());
+  std::vector<std::string> argv = {"timeout",    "--preserve-status",
+                                   "-s",         "TERM",
+                                   "6.5",        "sh",
+                                   "-c",         "cd \"$1\" && shift && exec \"$@\" >/dev/null 2>&1",
+                                   "sh",         dir,
+                                   Battlog(),    "-debug",
+                                   "--interval", "1",
+                                   "--window",   "4"};
+  ASSERT_EQ(RunCommand(argv), 0);
+  std::string live = ReadFile(dir + "/battlog-002.csv");
+  ASSERT_GE(Lines(live).size(), 10u) << live;
+  EXPECT_EQ(Lines(live)[2].rfind("# learned from battlog-001.csv (", 0), 0u) << live;
+  WriteFile(dir + "/battlog-003.csv", LearnedLog());
+  std::string replayed;
+  ASSERT_EQ(RunCommand({Battlog(), "replay", dir + "/battlog-002.csv"}, &replayed), 0);
+  EXPECT_EQ(replayed, live);
+  RemoveTree(dir);
+}
+
+// Year 0000 and February 31 are no times: replay skips their lines rather than write what battlog
+// itself would refuse.
+TEST(BattlogReplay, NoLineWrittenThatTheReaderRefuses) {
+  std::string dir = MakeTempDir("replay");
+  WriteFile(
+      dir + "/dates.csv",
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
+      "# learned from no earlier run\n"
+      "time,seconds,mode,reading,level,minutes_left,basis\n"
+      "2026-12-15T10:00:00Z,0.0,F100,745,1,,\n"
+      "0000-01-01T00:00:00Z,60.0,F100,744,1,,\n"
+      "2026-02-31T10:02:00Z,120.0,F100,743,1,,\n"
+      "2026-12-15T10:03:00Z,180.0,F100,742,1,,\n");
+  std::string out;
+  ASSERT_EQ(RunCommand({Battlog(), "replay", dir + "/dates.csv", "--no-learn"}, &out), 0);
+  EXPECT_EQ(out.find("0-01-01"), std::string::npos) << out;
+  EXPECT_EQ(out.find("-03-03"), std::string::npos) << out;
+  EXPECT_EQ(Lines(out).size(), 6u) << out;
+  WriteFile(dir + "/again.csv", out);
+  std::string report;
+  ASSERT_EQ(RunCommand({Battlog(), "report", dir + "/again.csv"}, &report), 0);
+  EXPECT_NE(report.find("skipped   nothing"), std::string::npos) << report;
+  RemoveTree(dir);
+}
+
 // A 1.0.0 log replays into the current format; what the report skips, replay skips.
 TEST(BattlogReplay, AnOlderLogComesOutInTheCurrentFormat) {
   std::string dir = MakeTempDir("replay");

@@ -1,6 +1,10 @@
 // The built `battlog report` on a few logs: its output, its messages, its exit status and its chart.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -229,6 +233,8 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
       {{"old.csv", "--chart"}, "battlog: --chart needs a file name\n" + usage},
       {{"old.csv", "--chart", "a.png", "--chart", "b.png"}, "battlog: --chart given twice\n" + usage},
       {{"old.csv", "--colour"}, "battlog: unknown option '--colour'\n" + usage},
+      {{"-dash.csv"},
+       "battlog: unknown option '-dash.csv' (a file whose name begins with '-' goes after '--')\n" + usage},
       {{"old.csv", "f200.csv", "--chart", "./old.csv"},
        "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
   };
@@ -250,6 +256,83 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "battlog: cannot write the chart no/such/folder/runs.png: No such file or directory\n");
   EXPECT_NE(r.out.find("old.csv\n"), std::string::npos);
+}
+
+// A device that is full fails a big chart as it is written, and a small one (under stdio's buffer)
+// only when its file is closed.
+TEST_F(ReportEndToEnd, AChartToAFullDeviceIsAnError) {
+  t.Write("tiny.csv", LogHeader110("F100", "60", 608, "no earlier run", 0) + ReadingLine110(0, "F100", 745));
+  for (const char *log : {"old.csv", "tiny.csv"}) {
+    Result r = Report(t.dir, {log, "--chart", "/dev/full"});
+    EXPECT_EQ(r.status, 1) << log;
+    EXPECT_EQ(r.err, "battlog: cannot write the chart /dev/full: No space left on device\n") << log;
+  }
+}
+
+// A name holding a newline or another control character keeps the heading on one line.
+TEST_F(ReportEndToEnd, ANameWithANewlineStaysOneHeading) {
+  t.Write("two\nlines\x01.csv", ReadFile(t.Path("old.csv")));
+  Result r = Report(t.dir, {"two\nlines\x01.csv", "none\n.csv"});
+  EXPECT_EQ(r.out.rfind("two\\nlines\\x01.csv\n  mode ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nnone\\n.csv\n  not reported: cannot open"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "battlog: none\\n.csv: cannot open: No such file or directory\n");
+}
+
+extern "C" char **environ;
+
+// The most memory `battlog args...` held resident, in KiB, or -1; its output goes to /dev/null.
+long PeakKiB(const std::vector<std::string> &args) {
+  std::vector<std::string> argv = {"sh", "-c", "exec \"$@\" >/dev/null 2>&1", "sh", BattlogPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char *> v;
+  for (std::string &a : argv) v.push_back(&a[0]);
+  v.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, "sh", nullptr, nullptr, v.data(), environ) != 0) return -1;
+  int status;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return usage.ru_maxrss;
+}
+
+// A hostile log: a million lines that share one time, each with a time left. The report, the
+// audit among it, and learning from it hold what a short log costs.
+TEST_F(ReportEndToEnd, MemoryStaysBoundedOnLinesThatShareOneTime) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0", 1);
+  std::string header = LogHeader110("F100", "60", 608, "no earlier run", 0);
+  t.Write("short.csv", header + ReadingLine110(5, "F100", 745, "12.0", "rate"));
+  std::string big = t.Path("same.csv");
+  FILE *f = fopen(big.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs(header.c_str(), f);
+  std::string line = ReadingLine110(5, "F100", 745, "12.0", "rate");
+  for (int i = 0; i < 1000000; ++i) fputs(line.c_str(), f);
+  fputs(ReadingLine110(6, "F100", 600, "0.0", "rate").c_str(), f);  // the empty point, a second on
+  ASSERT_EQ(fclose(f), 0);
+  struct Case {
+    const char *name;
+    std::vector<std::string> shortArgs, bigArgs;
+  } cases[] = {
+      {"report", {"report", t.Path("short.csv")}, {"report", big}},
+      {"learning",
+       {"replay", t.Path("short.csv"), "--learn", t.Path("short.csv")},
+       {"replay", t.Path("short.csv"), "--learn", big}},
+  };
+  for (const Case &c : cases) {
+    long small = PeakKiB(c.shortArgs), peak = PeakKiB(c.bigArgs);
+    ASSERT_GT(small, 0) << c.name;
+    EXPECT_LT(peak - small, 4096) << c.name << ": " << small << " KiB for one line, " << peak
+                                  << " for a million";
+  }
+  unsetenv("ASAN_OPTIONS");
+}
+
+// A file whose reading fails says so, rather than that it is empty.
+TEST_F(ReportEndToEnd, AFailedReadIsSaid) {
+  Result r = Report(t.dir, {"/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read: Input/output error"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("empty"), std::string::npos) << r.err;
 }
 
 TEST_F(ReportEndToEnd, AReportThatCannotBeWrittenIsAnError) {

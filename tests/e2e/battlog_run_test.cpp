@@ -341,6 +341,16 @@ TEST_F(BattlogRun, AnExistingFileAndBadArgumentsAreRefused) {
   EXPECT_EQ(listing, "run.csv\n") << "no log for a refused run";
 }
 
+// A window of exactly four intervals holds the five readings an estimate needs: taken.
+TEST_F(BattlogRun, AWindowOfFiveReadingsIsTaken) {
+  ProgramRun run =
+      StartBattlog(dir, {"-debug", "--interval", "60", "--window", "240", "--output", "edge.csv"});
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  EXPECT_NE(ReadFile(dir + "/edge.csv").find("# mode DEBUG, interval 60 s, window 240 s"), std::string::npos);
+}
+
 // Started with its standard descriptors closed, it keeps them for itself: no message lands in the
 // log, and the report reads the log whole.
 TEST_F(BattlogRun, ClosedStandardDescriptorsLeaveTheLogClean) {
@@ -418,6 +428,88 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
     Line l;
     EXPECT_TRUE(ParseLine(lines[i], l)) << lines[i];
   }
+}
+
+// A log deleted, moved or replaced while logging: said, and the run ends with status 1 rather than
+// write every later line where nobody finds it.
+TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
+  struct Case {
+    const char *name, *command, *said;
+  } cases[] = {
+      {"deleted", "rm run.csv", "was deleted"},
+      {"moved", "mv run.csv kept.csv", "was moved away"},
+      {"replaced", "echo other >other.csv && mv other.csv run.csv", "was replaced by another file"},
+      {"written over", "echo other >run.csv", "was changed by another program"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = StartProgram(BattlogPath(), dir, {"-debug", "--interval", "0.05", "--output", "run.csv"},
+                                  {}, {}, ErrorOutput::Apart);
+    ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+    ASSERT_EQ(RunCommand({"sh", "-c", std::string("cd \"$1\" && ") + c.command, "sh", dir}), 0);
+    long long start = NowMs();
+    EXPECT_EQ(WaitExit(run, 5000), 1);
+    EXPECT_LT(NowMs() - start, 1000);
+    EXPECT_NE(run.errors.find("battlog: run.csv " + std::string(c.said) + " while logging: the run stops\n"),
+              std::string::npos)
+        << run.errors;
+    RunCommand({"sh", "-c", "cd \"$1\" && rm -f run.csv kept.csv", "sh", dir});
+  }
+}
+
+// A week-long log at a reading a second, as the logger writes it in simulated mode (about 27 MB).
+void WriteWeekLongLog(const std::string &path, time_t started) {
+  FILE *f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fprintf(
+      f,
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode DEBUG, interval 1 s, window 600 s, empty at 608, started 2026-12-01T00:00:00Z\n"
+      "# learned from no earlier run\n%s\n",
+      ColumnsLine);
+  for (long i = 0; i < 7L * 86400; ++i) {
+    time_t t = started + i;
+    struct tm utc;
+    gmtime_r(&t, &utc);
+    char when[32];
+    strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    fprintf(f, "%s,%ld.0,DEBUG,%d,1,,\n", when, i, 800 - (int)(i / 4000));
+  }
+  ASSERT_EQ(fclose(f), 0);
+}
+
+// Three week-long logs in the folder: the run starts at once, within the console's 32 MB, learning
+// what it may and saying what it left unread; a stop right after the start ends it within a second.
+TEST_F(BattlogRun, HugeLogsInTheFolderNeitherAbortNorDelayTheRun) {
+  for (int i = 1; i <= 3; ++i) WriteWeekLongLog(dir + "/battlog-00" + std::to_string(i) + ".csv", 1796083200);
+#if defined(__SANITIZE_ADDRESS__)
+  const bool limited = false;  // the sanitizers reserve far more than 32 MB of address space
+#else
+  const bool limited = true;
+#endif
+  ProgramRun run = StartProgram(
+      "/bin/sh", dir,
+      {"-c", std::string(limited ? "ulimit -v 32768; " : "") + "exec \"$0\" -debug", BattlogPath()}, {}, {},
+      ErrorOutput::Apart);
+  long long start = NowMs();
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine, 20000)) << run.log << run.errors;
+  EXPECT_LT(NowMs() - start, 3000) << "the first reading came late";
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0) << run.errors;
+  std::vector<std::string> lines = Lines(ReadFile(dir + "/battlog-004.csv"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[2],
+            "# learned from no earlier run; 3 logs not read, past the 500 logs and 4 MiB learning reads");
+  EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
+
+  // The stop as soon as it says where it logs: before it learns, its stop signals in place.
+  run = StartProgram(BattlogPath(), dir, {"-debug"}, {}, {}, ErrorOutput::Apart);
+  for (int i = 0; i < 500 && run.errors.find("battlog: logging to") == std::string::npos; ++i)
+    DrainFor(run, 10);
+  start = NowMs();
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  EXPECT_LT(NowMs() - start, 1000) << "a stop during learning waited for it";
 }
 
 }  // namespace

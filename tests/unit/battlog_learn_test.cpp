@@ -39,6 +39,11 @@ std::string LogOf(const Trace &t, int day, size_t count = 0, bool stopped = fals
   return log;
 }
 
+// The limit of a run of log (may be empty) at index in it, begun at started.
+LearnLimit Before(const std::string &log = "", unsigned long index = 0, int64_t started = AnyStart) {
+  return LearnLimit{log, index, started, nullptr};
+}
+
 std::vector<std::string> Names(const std::vector<LearnedRun> &runs) {
   std::vector<std::string> names;
   for (const LearnedRun &r : runs) names.push_back(r.Name);
@@ -61,18 +66,19 @@ TEST(BattlogLearn, TheCompleteRunsOfTheModeNewestFirst) {
   ASSERT_EQ(mkfifo((dir + "/fifo.csv").c_str(), 0600), 0);  // must not hang the search
 
   std::vector<LearnedRun> runs;
-  LearnFromFolder(dir, ModeF100, traces::EmptyReading, "", AnyStart, runs);
+  LearnFromFolder(dir, ModeF100, traces::EmptyReading, Before(), runs);
   ASSERT_EQ(Names(runs), (std::vector<std::string>{"nimh-later.csv", "alkaline.csv", "nimh.csv"}));
   EXPECT_EQ(runs[2].DurationMs, nimh.EmptyMs);
 
   // Replay learns from the runs before its log, never from the log itself.
-  LearnFromFolder(dir, ModeF100, traces::EmptyReading, dir + "/alkaline.csv", FirstDay + 5 * Day, runs);
+  LearnFromFolder(dir, ModeF100, traces::EmptyReading, Before(dir + "/alkaline.csv", 1, FirstDay + 3 * Day),
+                  runs);
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"nimh.csv"}));
-  LearnFromFolder(dir, ModeF200, traces::EmptyReading, "", AnyStart, runs);
+  LearnFromFolder(dir, ModeF200, traces::EmptyReading, Before(), runs);
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"f200.csv"}));
 
   // A NiMH run is matched with the NiMH runs only, newest first.
-  LearnFromFolder(dir, ModeF100, traces::EmptyReading, "", AnyStart, runs);
+  LearnFromFolder(dir, ModeF100, traces::EmptyReading, Before(), runs);
   std::vector<size_t> fit = FittingRuns(runs, ModeF100, traces::MakeTrace(Cells::NiMH, 9).Readings[0]);
   EXPECT_EQ(fit, (std::vector<size_t>{0, 2}));
   RemoveTree(dir);
@@ -137,6 +143,10 @@ TEST(BattlogLearn, EveryCompleteRunOfAFileIsACandidate) {
       {"f200.csv", RunOf(0, 200, "F200"), "a run of another mode"},
       {"short.csv", RunOf(0, 50), "the run never reached the empty point"},
       {"shorts.csv", RunOf(0, 50) + RunOf(1, 50), "no run reached the empty point"},
+      {"quick.csv",
+       LogHeader110("F100", "60", 608, "no earlier run", 0) + ReadingLine110(0, "F100", 800) +
+           ReadingLine110(60, "F100", 700) + ReadingLine110(120, "F100", 600),
+       "the run reached the empty point after fewer than the 11 readings learning needs"},
   };
   for (const Case &c : refused) {
     found.clear();
@@ -149,10 +159,102 @@ TEST(BattlogLearn, EveryCompleteRunOfAFileIsACandidate) {
   folder.Write("a.csv", cutAtEmpty);
   folder.Write("joined.csv", cutAtEmpty + RunOf(4, 210, "F100", 210 * 60));
   std::vector<LearnedRun> runs;
-  LearnFromFolder(folder.dir, ModeF100, 608, "", AnyStart, runs);
+  LearnFromFolder(folder.dir, ModeF100, 608, Before(), runs);
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"joined.csv run 2", "a.csv"}));
-  LearnFromFolder(folder.dir, ModeF100, 608, "", 1797328800 + 2 * 3600, runs);  // runs begun before 12:00
+  LearnFromFolder(folder.dir, ModeF100, 608, Before("", 0, 1797328800 + 2 * 3600),
+                  runs);  // runs begun before 12:00
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"a.csv"}));
+}
+
+// The order of the logs says which is newer, not the clock (a battery change may reset it): numbered
+// logs by number, a file's runs by their place, and only the others by their start. A replay
+// learns from what came before its run, as the live run did.
+TEST(BattlogLearn, NewestByTheOrderOfTheLogsNotTheClock) {
+  TempFolder t;
+  t.Write("battlog-001.csv", RunOf(50, 200));
+  t.Write("battlog-002.csv", RunOf(10, 200));  // the clock was set back
+  t.Write("battlog-003.csv", RunOf(20, 200) + RunOf(24, 201));
+  t.Write("BATTLO~6.CSV", RunOf(0, 202));  // a log whose long name a power cut lost
+  t.Write("other.csv", RunOf(90, 203));
+  std::vector<LearnedRun> runs;
+  LearnFromFolder(t.dir, ModeF100, 608, Before(t.dir + "/battlog-004.csv"), runs);
+  EXPECT_EQ(Names(runs),
+            (std::vector<std::string>{"battlog-003.csv run 2", "battlog-003.csv run 1", "battlog-002.csv",
+                                      "battlog-001.csv", "other.csv", "BATTLO~6.CSV"}));
+  struct Case {
+    const char *log;
+    unsigned long index;
+    double startHour;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"battlog-002.csv", 1, 10, {"battlog-001.csv", "BATTLO~6.CSV"}},
+      {"battlog-003.csv",
+       2,
+       24,
+       {"battlog-003.csv run 1", "battlog-002.csv", "battlog-001.csv", "BATTLO~6.CSV"}},
+      {"other.csv",
+       1,
+       90,
+       {"battlog-003.csv run 2", "battlog-003.csv run 1", "battlog-002.csv", "battlog-001.csv",
+        "BATTLO~6.CSV"}},
+  };
+  for (const Case &c : cases) {
+    LearnFromFolder(t.dir, ModeF100, 608,
+                    Before(t.dir + "/" + c.log, c.index, 1797328800 + c.startHour * 3600), runs);
+    EXPECT_EQ(Names(runs), c.names) << c.log;
+  }
+}
+
+// The reading on a learned curve at ms, in sixteenths, between its points.
+double Reading16At(const LearnedRun &run, int64_t ms) {
+  const std::vector<CurvePoint> &c = run.Curve;
+  if (ms <= c.front().Ms) return c.front().Reading16;
+  for (size_t i = 1; i < c.size(); ++i)
+    if (ms <= c[i].Ms)
+      return c[i - 1].Reading16 + double(c[i].Reading16 - c[i - 1].Reading16) * double(ms - c[i - 1].Ms) /
+                                      double(c[i].Ms - c[i - 1].Ms);
+  return c.back().Reading16;
+}
+
+// A long run is kept thinned as it is read: what it teaches is what all its readings teach, the
+// F200 levels exactly, the F100 curve within two readings.
+TEST(BattlogLearn, ALongRunLearnedThinnedTeachesTheSame) {
+  TempFolder t;
+  for (Cells cells : {Cells::NiMH, Cells::F200}) {
+    Trace trace = traces::MakeTrace(cells, 5, 1.0, 1000);  // one reading a second
+    ASSERT_GT(trace.Ms.size(), 10000u);
+    std::vector<LearnCandidate> found;
+    std::string why;
+    ASSERT_TRUE(
+        LearnFromLog(t.Write("long.csv", LogOf(trace, 1)), trace.Mode, traces::EmptyReading, found, why))
+        << why;
+    LearnedRun whole;
+    ASSERT_TRUE(LearnRun("long.csv", trace.Mode, traces::EmptyReading, trace.Ms.data(), trace.Readings.data(),
+                         trace.Ms.size(), whole));
+    const LearnedRun &thinned = found[0].Run;
+    EXPECT_EQ(thinned.DurationMs, whole.DurationMs);
+    EXPECT_EQ(thinned.Start16, whole.Start16);
+    for (int l = 0; l < 4; ++l) EXPECT_EQ(thinned.LevelMs[l], whole.LevelMs[l]) << l;
+    for (const CurvePoint &p : thinned.Curve)
+      EXPECT_NEAR(Reading16At(whole, p.Ms), p.Reading16, 32) << p.Ms;  // two readings
+  }
+}
+
+bool StopNow() { return true; }
+
+// A stop signal during learning ends it at once: nothing more is read, nothing found.
+TEST(BattlogLearn, AStopEndsLearningAtOnce) {
+  TempFolder t;
+  std::string path = t.Write("battlog-001.csv", RunOf(0, 200));
+  std::vector<LearnCandidate> found;
+  std::string why;
+  EXPECT_FALSE(LearnFromLogUnless(path, ModeF100, 608, StopNow, false, found, why));
+  EXPECT_EQ(why, "learning was stopped");
+  EXPECT_TRUE(found.empty());
+  ASSERT_TRUE(LearnFromLogUnless(path, ModeF100, 608, nullptr, false, found, why)) << why;
+  std::vector<LearnedRun> runs;
+  LearnFromFolder(t.dir, ModeF100, 608, LearnLimit{"", 0, AnyStart, StopNow}, runs);
+  EXPECT_TRUE(runs.empty());
 }
 
 }  // namespace

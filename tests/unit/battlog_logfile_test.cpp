@@ -67,6 +67,19 @@ TEST_F(LogFolder, NumberedAfterTheHighestFrom001) {
   EXPECT_NE(stat("battlog-003.csv", &st), 0);
 }
 
+// A log whose long name a power cut lost (vfat's short name) took a number: it is not used again.
+TEST_F(LogFolder, ALogThatLostItsNameKeepsItsNumber) {
+  WriteFile("battlog-005.csv", "kept\n");
+  WriteFile("BATTLO~6.CSV", "was battlog-006.csv\n");
+  WriteFile("BA3F1C~1.CSV", "was battlog-007.csv\n");
+  WriteFile("BATTLO~1.TXT", "other\n");
+  char name[64];
+  int fd = CreateNumberedLog(name, sizeof name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_STREQ(name, "battlog-008.csv");
+}
+
 TEST_F(LogFolder, LinesAppendWholeAfterWhatIsThere) {
   int fd = CreateLog("run.csv");
   ASSERT_GE(fd, 0);

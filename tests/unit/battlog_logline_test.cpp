@@ -1,6 +1,8 @@
 // The logger's command line and the lines it writes.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <cmath>
 
 #include <string>
@@ -296,7 +298,7 @@ TEST(LogLine, ARunLearnedOverADayIsWrittenAndReadBackWhole) {
   ASSERT_TRUE(StartEstimate(estimate, ModeF100, 600000, 60000, 608, learned));
   LogSettings settings = {ModeF100, 60000, 600000, 608, 1797328800};
   std::string header[4];
-  FormatHeader(settings, estimate, readings[0], header);
+  FormatHeader(settings, estimate, readings[0], "", header);
   std::string log = header[0] + header[1] + header[2] + header[3];
   char line[LogLineMax + 2];
   for (int i = 0; i < Count; ++i)
@@ -321,6 +323,65 @@ TEST(LogLine, ARunLearnedOverADayIsWrittenAndReadBackWhole) {
 }
 
 // An F100 sample that came short (ShortReads 1) is logged as no reading: its average is not to be trusted.
+// The time column read back is the time written, every day of two years, the leap day among them;
+// a date that is no date is refused, so that nothing is read that could not be written back.
+TEST(LogLine, TimesAreDatesBothWays) {
+  const time_t first = 1798761600;  // 2027-01-01T00:00:00Z
+  int leapDays = 0;
+  for (int day = 0; day < 731; ++day) {
+    time_t t = first + day * 86400 + day * 3599 % 86400;  // each day at another time
+    char text[32];
+    FormatUtc(t, text, sizeof text);
+    int64_t back = -1;
+    ASSERT_TRUE(ParseUtc(text, strlen(text), back)) << text;
+    ASSERT_EQ(back, t) << text;
+    leapDays += strncmp(text, "2028-02-29", 10) == 0;
+  }
+  EXPECT_GT(leapDays, 0);
+  struct Case {
+    const char *text;
+    int64_t seconds;  // -1: refused
+  } cases[] = {
+      {"2028-02-29T12:00:00Z", 1835438400},   {"0001-01-01T00:00:00Z", -62135596800},
+      {"9999-12-31T23:59:59Z", 253402300799}, {"0000-01-01T00:00:00Z", -1},
+      {"2027-02-29T00:00:00Z", -1},           {"2028-02-30T00:00:00Z", -1},
+      {"2026-02-31T00:00:00Z", -1},           {"2026-04-31T00:00:00Z", -1},
+      {"1900-02-29T00:00:00Z", -1},           {"9999-12-31T23:59:60Z", -1},
+  };
+  for (const Case &c : cases) {
+    int64_t seconds = -1;
+    bool ok = ParseUtc(c.text, strlen(c.text), seconds);
+    EXPECT_EQ(ok ? seconds : -1, c.seconds) << c.text;
+    char text[32];
+    if (ok && seconds == (time_t)seconds) {
+      FormatUtc((time_t)seconds, text, sizeof text);
+      EXPECT_STREQ(text, c.text);
+    }
+  }
+}
+
+// Fields that look nearly right are refused with their fault: a minutes' decimal that is no digit, a
+// basis without minutes, a date that is no date.
+TEST(LogLine, NearMissesAreRefused) {
+  struct Case {
+    const char *line;
+    int fault;
+  } cases[] = {
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.3,rate", LineSound},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.x,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,12.,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,profile", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,rate", FaultEstimate},
+      {"2026-12-15T10:01:00Z,60.0,F100,744,1,,", LineSound},
+      {"2026-02-31T10:01:00Z,60.0,F100,744,1,,", FaultTime},
+      {"0000-01-01T00:00:00Z,60.0,F100,744,1,,", FaultTime},
+  };
+  for (const Case &c : cases) {
+    LogRow row;
+    EXPECT_EQ(ParseReadingLine(c.line, LogVersion110, -1, row), c.fault) << c.line;
+  }
+}
+
 TEST(LogLine, ASampleWithoutAWholeReadingIsLoggedAsNone) {
   struct {
     BatterySample sample;

@@ -600,3 +600,17 @@ TEST(LogReadTest, TheHeaderCallbackPassesOverRunsAndAnyCallbackStops) {
   EXPECT_EQ(once.headers.size(), 2u);
   EXPECT_EQ(file.Lines, 13u) << "not a line read past the stop";
 }
+
+// A run's settings line, then another without readings between (a logger started twice into one
+// file by cat, the first cut before its first reading): the second begins the next run.
+TEST(LogReadTest, ASecondSettingsLineBeforeAnyReadingStartsTheNextRun) {
+  TempFolder t;
+  std::string first = LogHeader110("F100", "60", 608, "no earlier run", 0);
+  std::string second = first.substr(first.find('\n') + 1);  // its settings, learned and columns lines
+  ReadBack r = Read(t.Write("two.csv", first + second + ReadingLine110(0, "F100", 745)));
+  ASSERT_EQ(r.runs.size(), 2u);
+  EXPECT_EQ(r.runs[0].Rows, 0u);
+  EXPECT_EQ(r.runs[1].FirstLine, 5u);
+  EXPECT_EQ(r.runs[1].Rows, 1u);
+  EXPECT_EQ(r.runs[1].Skipped, 0u);
+}

@@ -1,9 +1,13 @@
 // The sleep between readings: its deadlines, the tick counter's wrap, and a stop that ends it.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "battlog/logger/system.h"
 
@@ -76,6 +80,56 @@ TEST(Pacing, AStopSignalEndsTheSleepAtOnce) {
   EXPECT_EQ(SleepWithAStopFromOutside(slept), 0) << "1: slept to the deadline, 128+15: the signal killed it";
   EXPECT_GE(slept, 150);
   EXPECT_LT(slept, 10000);
+}
+
+// The handler may run on another thread than the sleeping one (or just before its select starts):
+// then no EINTR ends the sleep, only the byte the handler writes to the wake pipe does.
+TEST(Pacing, AStopHandledElsewhereWakesTheSleepThroughThePipe) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (!InstallStopSignals()) _exit(3);
+    std::atomic<long long> sleptMs{-1};
+    std::thread sleeper([&] {
+      sigset_t stops;
+      sigemptyset(&stops);
+      sigaddset(&stops, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &stops, nullptr);  // the handler runs on the main thread
+      int64_t start = MonotonicMs();
+      SleepUntil(start + 5000);
+      sleptMs = MonotonicMs() - start;
+    });
+    usleep(200000);
+    kill(getpid(), SIGTERM);
+    sleeper.join();
+    _exit(sleptMs < 2000 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "status " << status << ": slept on to the deadline";
+}
+
+// Started with SIGHUP ignored (nohup, the launcher without setsid), the logger keeps it ignored.
+TEST(Pacing, AnIgnoredHangUpStaysIgnored) {
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGHUP, SIG_IGN);
+    if (!InstallStopSignals()) _exit(3);
+    kill(getpid(), SIGHUP);
+    _exit(StopRequested() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  child = fork();
+  if (child == 0) {  // not ignored: a hang-up is a stop
+    signal(SIGHUP, SIG_DFL);
+    if (!InstallStopSignals()) _exit(3);
+    kill(getpid(), SIGHUP);
+    _exit(StopRequested() ? 0 : 1);
+  }
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

@@ -35,12 +35,23 @@ int64_t DaysFromCivil(int64_t y, uint32_t m, uint32_t d) {
   return era * 146097 + doe - 719468;
 }
 
+bool IsLeapYear(uint32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+uint32_t DaysInMonth(uint32_t y, uint32_t m) {
+  static const uint32_t Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeapYear(y) ? 29 : Days[m - 1];
+}
+
 }  // namespace
 
 void FormatUtc(time_t when, char *text, size_t size) {
   struct tm utc;
-  if (gmtime_r(&when, &utc) == NULL || strftime(text, size, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+  // The year always in four digits (strftime's %Y gives 999 for the year 999), as the parser takes it.
+  if (gmtime_r(&when, &utc) == NULL || utc.tm_year + 1900 < 1 || utc.tm_year + 1900 > 9999)
     snprintf(text, size, "1970-01-01T00:00:00Z");
+  else
+    snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+             utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 bool ParseUtc(const char *s, size_t n, int64_t &seconds) {
@@ -52,8 +63,12 @@ bool ParseUtc(const char *s, size_t n, int64_t &seconds) {
   ParseDigits(s, 4, 4, year);
   uint32_t month = TwoDigits(s + 5), day = TwoDigits(s + 8);
   uint32_t hour = TwoDigits(s + 11), minute = TwoDigits(s + 14), second = TwoDigits(s + 17);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
-  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 60)
+    return false;
+  int64_t value = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  if (value > DaysFromCivil(9999, 12, 31) * 86400 + 86399) return false;  // no four-digit year after it
+  seconds = value;
   return true;
 }
 

@@ -8,31 +8,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "battlog/format/lognames.h"
+
 namespace {
 
 const int MaxNumber = 99999;
 
-// The number of a battlog-NNN.csv, or 0 for any other name.
-int NumberOf(const char *name) {
-  if (strncmp(name, "battlog-", 8) != 0) return 0;
-  int number = 0;
-  const char *p = name + 8;
-  for (; *p >= '0' && *p <= '9' && number <= MaxNumber; ++p) number = number * 10 + (*p - '0');
-  return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= MaxNumber ? number : 0;
-}
-
 // The highest number in the working folder: numbers are never used again, so logs copied from the
-// card into one folder keep apart from the ones already there.
+// card into one folder keep apart from the ones already there. A log whose long name a power cut
+// lost took a number too, most likely the next ones: each counts one more.
 int HighestNumber() {
   DIR *dir = opendir(".");
   if (dir == NULL) return 0;
-  int highest = 0;
+  unsigned long highest = 0, lost = 0;
   for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
-    int number = NumberOf(entry->d_name);
+    unsigned long number = LogNumberOf(entry->d_name);
     if (number > highest) highest = number;
+    if (IsLostLogName(entry->d_name)) ++lost;
   }
   closedir(dir);
-  return highest;
+  return static_cast<int>(highest + lost > static_cast<unsigned long>(MaxNumber) ? MaxNumber
+                                                                                 : highest + lost);
 }
 
 // A file's fsync writes its own directory entry but not always its long name: on vfat the name's

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -56,6 +57,24 @@ int OpenLog(const LoggerOptions &options, char *name, size_t size) {
   return CreateNumberedLog(name, size);
 }
 
+// The log is still the file its name gives: neither deleted nor replaced (by a user, or a card
+// repaired under it). Writing on would put every later line where nobody finds it.
+// size: what this run has written; another program's writes change it.
+bool LogStillThere(int fd, const char *name, off_t size) {
+  struct stat kept, named;
+  const char *what = NULL;
+  if (fstat(fd, &kept) != 0) return true;  // nothing to compare with: the writes will tell
+  if (stat(name, &named) == 0) {
+    if (named.st_dev != kept.st_dev || named.st_ino != kept.st_ino) what = "was replaced by another file";
+  } else if (errno == ENOENT) {
+    what = kept.st_nlink == 0 ? "was deleted" : "was moved away";
+  }
+  if (what == NULL && S_ISREG(kept.st_mode) && kept.st_size != size) what = "was changed by another program";
+  if (what == NULL) return true;
+  fprintf(stderr, "battlog: %s %s while logging: the run stops\n", name, what);
+  return false;
+}
+
 int WriteFailed(const char *name, int error) {
   fprintf(stderr, "battlog: cannot write to %s: %s; the lines before this one are kept, the run stops\n",
           name, strerror(error));
@@ -101,21 +120,40 @@ int RunLogger(const CommandLine &line) {
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
 
   std::vector<LearnedRun> learned;
-  LearnAsAsked(line, mode, options.EmptyReading, name, AnyStart, learned);
+  LearnLimit limit;
+  limit.Log = name;
+  limit.RunIndex = 0;
+  limit.Started = AnyStart;
+  limit.Stopped = StopRequested;
+  FolderRuns folder;
+  folder.Read = false;
+  LearnWithin(line, mode, options.EmptyReading, limit, folder, learned);
   LogSession session;
   if (!StartLogSession(session, fd, mode, options, learned)) {
     fputs("battlog: out of memory for the estimate's window\n", stderr);
     close(fd);
     return ExitFailed;
   }
+  session.LearnedNote = folder.Note;
   int status = ExitOk;
+  off_t written = 0;
   for (;;) {
+    if (!LogStillThere(fd, name, written)) {
+      status = ExitFailed;
+      break;
+    }
     int failure = LogReading(session, MonotonicMs(), time(NULL));
     if (failure != 0) {
       status = WriteFailed(name, failure);
       break;
     }
+    struct stat st;
+    if (fstat(fd, &st) == 0) written = st.st_size;
     if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
+      if (!LogStillThere(fd, name, written)) {
+        status = ExitFailed;
+        break;
+      }
       failure = LogStop(session, MonotonicMs());
       if (failure != 0) status = WriteFailed(name, failure);
       break;

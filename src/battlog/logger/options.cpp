@@ -137,16 +137,22 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
   bool learning = false;  // positional arguments after --learn are the runs to learn from
   for (;;) {
     int index = -1;
+    // The argument getopt looks at: optind moves past it only at the end of a cluster ("-dash.csv").
+    int at = optind < 1 ? 1 : optind;
     int code = getopt_long(count, args, "-:h", LongOptions, &index);
     if (code == -1) break;
-    const char *arg = args[optind - 1];
+    const char *arg = code == '?' && index < 0 && at < count ? args[at] : args[optind - 1];
     std::string name = index >= 0 ? std::string("--") + LongOptions[index].name : arg;
     if (code == 'h') {
       line.Help = true;
       return true;
     }
-    if (code == '?' || (code != OptPositional && code != ':' && !Belongs(code, line.Command)))
-      return Fail(error, "unknown option " + Quoted(index >= 0 ? name.c_str() : arg));
+    if (code == '?' || (code != OptPositional && code != ':' && !Belongs(code, line.Command))) {
+      std::string what = "unknown option " + Quoted(index >= 0 ? name.c_str() : arg);
+      if (line.Command != CommandLog && arg[0] == '-' && arg[1] != '-')
+        what += " (a file whose name begins with '-' goes after '--')";
+      return Fail(error, what);
+    }
     if (code == ':') {
       bool file = strcmp(arg, "--output") == 0 || strcmp(arg, "--chart") == 0 || strcmp(arg, "--learn") == 0;
       return Fail(error, std::string(arg) + (file ? " needs a file name" : " needs a value"));

@@ -28,6 +28,7 @@ struct Replay {
   bool OutOfMemory;
   unsigned long Replayed;  // runs replayed
   unsigned long Unknown;   // runs of a version this battlog does not read
+  FolderRuns Folder;       // the runs beside the log, read once
 };
 
 // The header comes with the first reading, as the logger writes it.
@@ -46,14 +47,18 @@ bool Start(Replay &r, const LoggedRun &run, const LogRow &first) {
   }
   r.Decimals = SecondsDecimals(r.Settings.IntervalMs);
   std::vector<LearnedRun> learned;
-  // As the logger would have had them: by default the runs beside the log that began before this one.
-  LearnAsAsked(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, r.Path,
-               static_cast<int64_t>(r.Settings.Started), learned);
+  // As the logger would have had them: by default the runs beside the log made before this one.
+  LearnLimit limit;
+  limit.Log = r.Path;
+  limit.RunIndex = run.Index;
+  limit.Started = static_cast<int64_t>(r.Settings.Started);
+  limit.Stopped = NULL;
+  LearnWithin(*r.Line, r.Settings.Mode, r.Settings.EmptyReading, limit, r.Folder, learned);
   if (!StartEstimate(r.TimeLeft, r.Settings.Mode, r.Settings.WindowMs, r.Settings.IntervalMs,
                      r.Settings.EmptyReading, learned))
     return false;
   std::string header[4];
-  FormatHeader(r.Settings, r.TimeLeft, first.Reading, header);
+  FormatHeader(r.Settings, r.TimeLeft, first.Reading, r.Folder.Note, header);
   for (int i = 0; i < 4; ++i) fputs(header[i].c_str(), stdout);
   return true;
 }
@@ -108,6 +113,7 @@ int RunReplay(const CommandLine &line) {
   r.EstimateReady = false;
   r.OutOfMemory = false;
   r.Replayed = r.Unknown = 0;
+  r.Folder.Read = false;
   LogReader reader = {ReplayRow, ReplayRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);

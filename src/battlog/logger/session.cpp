@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
+
 #include "battlog/estimate/learn.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
@@ -26,7 +28,7 @@ uint16_t LoggedReading(const BatterySample &sample) {
 }
 
 void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
-                  std::string lines[4]) {
+                  const std::string &learnedNote, std::string lines[4]) {
   char line[LogLineMax + 2];
   lines[0].assign(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
@@ -45,6 +47,7 @@ void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_
   lines[2].assign(
       line, FormatLearnedLine(names.empty() ? NULL : &names[0], durations.empty() ? NULL : &durations[0],
                               names.size(), line, sizeof line));
+  if (lines[2].size() + learnedNote.size() <= LogLineMax) lines[2].insert(lines[2].size() - 1, learnedNote);
   lines[3] = std::string(LogColumnsLines[LogVersionWritten]) + "\n";
 }
 
@@ -57,19 +60,38 @@ size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimal
   return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, figure);
 }
 
-void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
-                  int64_t before, std::vector<LearnedRun> &runs) {
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                  FolderRuns &folder, std::vector<LearnedRun> &runs) {
   runs.clear();
-  // Once a start is given, it alone keeps the log's own run (and those after it) out, so that the
-  // earlier runs of a file of several still count.
-  if (line.Learn == LearnNearby)
-    LearnFromFolder(FolderOf(log), mode, emptyReading, before == AnyStart ? log : "", before, runs);
+  if (line.Learn != LearnNearby) folder.Note.clear();
+  if (line.Learn == LearnNearby) {
+    if (!folder.Read || folder.Mode != mode || folder.EmptyReading != emptyReading) {
+      FindFolderRuns(FolderOf(limit.Log), mode, emptyReading, limit, folder.Found, folder.Note);
+      folder.Read = true;
+      folder.Mode = mode;
+      folder.EmptyReading = emptyReading;
+    }
+    ChooseFolderRuns(folder.Found, limit, runs);
+  }
   for (size_t i = 0; line.Learn == LearnNamed && i < line.LearnFiles.size(); ++i) {
     std::vector<LearnCandidate> found;
     std::string why;
     if (!LearnFromLog(line.LearnFiles[i], mode, emptyReading, found, why))
       fprintf(stderr, "battlog: not learning from %s: %s\n", line.LearnFiles[i], why.c_str());
     for (size_t k = 0; k < found.size(); ++k) runs.push_back(found[k].Run);
+  }
+}
+
+void LearnWithin(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                 FolderRuns &folder, std::vector<LearnedRun> &runs) {
+  try {
+    LearnAsAsked(line, mode, emptyReading, limit, folder, runs);
+  } catch (const std::bad_alloc &) {
+    std::vector<LearnedRun>().swap(runs);
+    std::vector<LearnCandidate>().swap(folder.Found);
+    folder.Read = false;
+    folder.Note = "; learning ran out of memory";
+    fputs("battlog: out of memory while learning: this run learns from no earlier run\n", stderr);
   }
 }
 
@@ -84,6 +106,7 @@ bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOpti
   session.Decimals = SecondsDecimals(options.IntervalMs);
   session.Started = false;
   session.StartMs = 0;
+  session.LearnedNote.clear();
   return StartEstimate(session.TimeLeft, mode, options.WindowMs, options.IntervalMs, options.EmptyReading,
                        learned);
 }
@@ -95,7 +118,7 @@ int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
     session.StartMs = nowMs;
     session.Settings.Started = wall;
     std::string header[4];
-    FormatHeader(session.Settings, session.TimeLeft, reading, header);
+    FormatHeader(session.Settings, session.TimeLeft, reading, session.LearnedNote, header);
     for (int i = 0; i < 4; ++i) {
       int error = Emit(session, header[i].c_str(), header[i].size());
       if (error != 0) return error;

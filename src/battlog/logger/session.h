@@ -11,6 +11,7 @@
 
 #include "battery/sampling.h"
 #include "battlog/estimate/estimate.h"
+#include "battlog/estimate/learn.h"
 #include "battlog/format/lines.h"
 #include "battlog/logger/options.h"
 
@@ -19,8 +20,9 @@ struct LogSession {
   LogSettings Settings;  // Started is set at the first reading
   int Decimals;          // of the seconds column, for the interval
   Estimate TimeLeft;
-  bool Started;     // the header is out and StartMs is the first reading's time
-  int64_t StartMs;  // monotonic
+  bool Started;             // the header is out and StartMs is the first reading's time
+  int64_t StartMs;          // monotonic
+  std::string LearnedNote;  // what learning left unread, for the learned line
 };
 
 // What the log keeps of a sample: its reading, or 0 when none was obtained (the device failed or
@@ -30,18 +32,32 @@ uint16_t LoggedReading(const BatterySample &sample);
 // The header's four lines (title, settings, learned, columns), each with its newline. The learned
 // line names the runs the estimate uses from a first reading of firstReading on (when that reading
 // failed: the newest it may use).
+// learnedNote ends the learned line (what learning left unread; may be empty).
 void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
-                  std::string lines[4]);
+                  const std::string &learnedNote, std::string lines[4]);
 // Hands the reading made ms after the first one to the estimate and formats its line.
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size);
 
 // The complete runs to learn from, newest first, as the command line asks: the runs of the log's
-// folder that began before `before` (the earlier runs of the log itself among them when it holds
-// several), or with AnyStart any run but the log's; every complete run of the files named (one that
-// cannot teach is said on standard error and left out); or none.
-void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
-                  int64_t before, std::vector<LearnedRun> &runs);
+// folder that stand before limit (the earlier runs of the log itself among them when it holds
+// several); every complete run of the files named (one that cannot teach is said on standard
+// error and left out); or none. folder keeps what the folder offered, read once for the mode and
+// empty point, for the next call.
+struct FolderRuns {
+  bool Read;
+  uint8_t Mode;
+  uint16_t EmptyReading;
+  std::vector<LearnCandidate> Found;
+  std::string Note;  // for the learned line: what was left unread
+};
+void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                  FolderRuns &folder, std::vector<LearnedRun> &runs);
+
+// LearnAsAsked, and when memory runs out, no run at all: the log then says so in its learned line
+// and on standard error, and the run goes on without.
+void LearnWithin(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
+                 FolderRuns &folder, std::vector<LearnedRun> &runs);
 
 // learned: the complete runs to learn from, newest first. False when the estimate's window cannot
 // be allocated.

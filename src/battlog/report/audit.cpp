@@ -4,6 +4,11 @@
 
 namespace {
 
+void ClearLatest(RunAudit &a) {
+  a.Latest.clear();
+  a.LatestOver = a.LatestOverProfile = a.LatestOverRate = 0;
+}
+
 void Keep(RunAudit &a, const AuditPoint &p) {
   ++a.Lines;
   if (p.Basis == BasisProfile) ++a.ProfileLines;
@@ -18,7 +23,10 @@ void Keep(RunAudit &a, const AuditPoint &p) {
 // The lines at the latest time count once a line comes later (their truth is then above 0).
 void KeepLatest(RunAudit &a) {
   for (size_t i = 0; i < a.Latest.size(); ++i) Keep(a, a.Latest[i]);
-  a.Latest.clear();
+  a.Lines += a.LatestOver;
+  a.ProfileLines += a.LatestOverProfile;
+  a.RateLines += a.LatestOverRate;
+  ClearLatest(a);
 }
 
 }  // namespace
@@ -27,7 +35,7 @@ void StartAudit(RunAudit &a, uint16_t emptyReading) {
   a.EmptyReading = emptyReading;
   a.ReachedEmpty = false;
   a.EmptyMs = a.LastMs = 0;
-  a.Latest.clear();
+  ClearLatest(a);
   a.Kept.clear();
   StartThinning(a.Thin);
   a.Lines = a.ProfileLines = a.RateLines = 0;
@@ -42,12 +50,18 @@ void AddToAudit(RunAudit &a, const LogRow &row) {
   if (row.Reading != 0 && row.Reading <= a.EmptyReading) {
     a.ReachedEmpty = true;
     a.EmptyMs = row.Ms;
-    a.Latest.clear();  // at the empty point itself the truth is 0
+    ClearLatest(a);  // at the empty point itself the truth is 0
     return;
   }
   if (row.HaveMinutes) {
     AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis};
-    a.Latest.push_back(p);
+    if (a.Latest.size() < AuditPointsMax) {
+      a.Latest.push_back(p);
+    } else {
+      ++a.LatestOver;
+      if (p.Basis == BasisProfile) ++a.LatestOverProfile;
+      if (p.Basis == BasisRate) ++a.LatestOverRate;
+    }
   }
 }
 
@@ -79,5 +93,5 @@ void EndAudit(RunAudit &a, bool stopped, AuditResult &result) {
     result.WithinShare = static_cast<double>(near) / static_cast<double>(a.Kept.size());
   }
   std::vector<AuditPoint>().swap(a.Kept);
-  a.Latest.clear();
+  ClearLatest(a);
 }

@@ -31,9 +31,12 @@ struct RunAudit {
   int64_t EmptyMs;                 // the first reading at or below the empty point
   int64_t LastMs;                  // the last line's
   std::vector<AuditPoint> Latest;  // lines at LastMs: whether they count is known at the next line
-  std::vector<AuditPoint> Kept;    // lines that count, thinned
-  Thinning Thin;                   // of Kept
-  unsigned long Lines;             // lines that count, every one
+  // Lines at LastMs past AuditPointsMax (a log whose lines share one time): only counted, so that
+  // memory stays bounded; they share the kept ones' time and truth.
+  unsigned long LatestOver, LatestOverProfile, LatestOverRate;
+  std::vector<AuditPoint> Kept;  // lines that count, thinned
+  Thinning Thin;                 // of Kept
+  unsigned long Lines;           // lines that count, every one
   unsigned long ProfileLines, RateLines;
   bool HaveFirst;
   int64_t FirstMs;  // the first line that counts

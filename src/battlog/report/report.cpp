@@ -123,14 +123,14 @@ bool SameFile(const char *a, const char *b) {
 // A file that could not be reported, or not past a point: the reason on standard error, and where
 // its block would be.
 void PrintProblem(Report &r, const LogFile &file) {
-  std::string why = LogProblemText(file);
+  std::string why = LogProblemText(file), path = PrintablePath(file.Path);
   fflush(stdout);
-  fprintf(stderr, "battlog: %s: %s\n", file.Path.c_str(), why.c_str());
+  fprintf(stderr, "battlog: %s: %s\n", path.c_str(), why.c_str());
   Separate(r);
   if (file.Problem == LogReadFailed && file.Lines > 0)
-    fprintf(stdout, "%s\n  not reported past line %lu: %s\n", file.Path.c_str(), file.Lines, why.c_str());
+    fprintf(stdout, "%s\n  not reported past line %lu: %s\n", path.c_str(), file.Lines, why.c_str());
   else
-    fprintf(stdout, "%s\n  not reported: %s\n", file.Path.c_str(), why.c_str());
+    fprintf(stdout, "%s\n  not reported: %s\n", path.c_str(), why.c_str());
   r.Failed = true;
 }
 

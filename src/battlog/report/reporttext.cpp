@@ -122,11 +122,30 @@ std::string Duration(int64_t ms, int64_t runMs) {
   return text;
 }
 
+std::string PrintablePath(const std::string &path) {
+  std::string shown;
+  for (size_t i = 0; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c < 32 || c == 127) {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
+      shown += hex;
+    } else {
+      shown += path[i];
+    }
+  }
+  return shown;
+}
+
 std::string RunLabel(const std::string &path, const LoggedRun &run, bool several) {
-  if (!several) return path;
+  if (!several) return PrintablePath(path);
   char text[64];
   snprintf(text, sizeof text, ", run %lu from line %lu", run.Index, run.FirstLine);
-  return path + text;
+  return PrintablePath(path) + text;
 }
 
 void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const RunSummary &s,

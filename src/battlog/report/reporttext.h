@@ -11,7 +11,10 @@
 
 // A duration within a run runMs long: h:mm, or seconds in a run shorter than a minute.
 std::string Duration(int64_t ms, int64_t runMs);
-// What heads a run's block: the file's path, and for a file of several runs which one and where
+// A file's path as one line a person can read: control characters (a newline in a name) escaped
+// as \n, \t or \xHH.
+std::string PrintablePath(const std::string &path);
+// What heads a run's block: the file's path (printable), and for a file of several runs which one and where
 // it began ("all.csv, run 2 from line 812").
 std::string RunLabel(const std::string &path, const LoggedRun &run, bool several);
 // The block of lines the report prints for a run that could be read.
