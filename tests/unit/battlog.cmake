@@ -49,4 +49,4 @@ target_include_directories(battlog_estimate_test PRIVATE ${CMAKE_SOURCE_DIR}/ben
 
 # The log's syncs counted: fsync is wrapped to record each call's file and to fail on demand.
 battmon_test(battlog_fsync_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_fsync_test.cpp
-  LIBS battlog_logger battery_core WRAP fsync)
+  LIBS battlog_logger battery_fake_devices WRAP fsync)
