@@ -95,7 +95,7 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t interval
   e.Chosen.clear();
   e.Places.clear();
   e.Figures.clear();
-  StartRate(e.Rate, windowMs);
+  StartRate(e.Rate);
   StartLevels(e.Levels);
   try {
     e.Learned = learned;
@@ -140,7 +140,7 @@ EstimateBasis AddReading(Estimate &e, int64_t ms, uint16_t reading, double &minu
     FollowLevels(e.Levels, now, LevelOf(reading));
   else {
     KeepReading(e.Window, now, reading);
-    FitReading(e.Rate, now, reading);
+    FitReading(e.Rate, e.Window, now, reading);
   }
   if (reading <= e.EmptyReading) {
     minutesLeft = 0;
