@@ -499,7 +499,7 @@ TEST_F(BattlogRun, HugeLogsInTheFolderNeitherAbortNorDelayTheRun) {
   std::vector<std::string> lines = Lines(ReadFile(dir + "/battlog-004.csv"));
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[2],
-            "# learned from no earlier run; 3 logs not read, past the 500 logs and 4 MiB learning reads");
+            "# learned from no earlier run; 3 logs not read, past the 500 logs and 1536 KiB learning reads");
   EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
 
   // The stop as soon as it says where it logs: before it learns, its stop signals in place.

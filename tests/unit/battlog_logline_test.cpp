@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -391,6 +392,47 @@ TEST(LogLine, ASampleWithoutAWholeReadingIsLoggedAsNone) {
       {{0, SampleReadFailed, 0, 0}, 0}, {{0, SampleBadMode, 0, 0}, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(LoggedReading(c.sample), c.logged);
+}
+
+// A replay of a file of many runs reads the folder once for its mode and empty point, not once a
+// run: the folder's runs are kept for the next run's choice.
+TEST(LogLine, TheFolderIsReadOnceForAllRunsOfAReplay) {
+  std::string dir = MakeTempDir("battlog");
+  std::string log =
+      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
+      "# learned from no earlier run\ntime,seconds,mode,reading,level,minutes_left,basis\n";
+  for (int m = 0; m <= 20; ++m) {
+    char line[96];
+    int reading = 800 - 10 * m;
+    snprintf(line, sizeof line, "2026-12-15T10:%02d:00Z,%d.0,F100,%d,%d,,\n", m, m * 60, reading,
+             reading >= 700   ? 1
+             : reading >= 608 ? 2
+                              : 3);
+    log += line;
+  }
+  WriteFile(dir + "/battlog-001.csv", log);
+  std::vector<std::string> args = {"replay", dir + "/battlog-002.csv"};
+  std::string error;
+  args.insert(args.begin(), "battlog");
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  CommandLine line;
+  ASSERT_TRUE(ParseCommandLine((int)args.size(), argv.data(), line, error)) << error;
+  LearnLimit limit = {dir + "/battlog-002.csv", 1, AnyStart, nullptr};
+  FolderRuns folder;
+  folder.Read = false;
+  std::vector<LearnedRun> runs;
+  LearnAsAsked(line, ModeF100, 608, limit, folder, runs);
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(unlink((dir + "/battlog-001.csv").c_str()), 0);
+  limit.RunIndex = 2;
+  LearnAsAsked(line, ModeF100, 608, limit, folder, runs);
+  EXPECT_EQ(runs.size(), 1u) << "the folder read again for the next run";
+  LearnAsAsked(line, ModeF100, 600, limit, folder, runs);
+  EXPECT_EQ(runs.size(), 0u) << "another empty point: read again";
+  RemoveTree(dir);
 }
 
 }  // namespace

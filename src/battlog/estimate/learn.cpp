@@ -330,8 +330,8 @@ void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReadi
   std::sort(found.begin(), found.end(), Newer);
   if (notRead > 0 && !(enoughStops && older >= LearnCandidatesMax)) {
     char text[160];
-    snprintf(text, sizeof text, "; %lu logs not read, past the %lu logs and %lu MiB learning reads", notRead,
-             static_cast<unsigned long>(LearnFilesMax), static_cast<unsigned long>(LearnBytesMax >> 20));
+    snprintf(text, sizeof text, "; %lu logs not read, past the %lu logs and %lu KiB learning reads", notRead,
+             static_cast<unsigned long>(LearnFilesMax), LearnBytesMax >> 10);
     note = text;
   }
 }

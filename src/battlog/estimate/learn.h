@@ -14,7 +14,7 @@ const size_t LearnCandidatesMax = 20;
 // soon whatever the folder holds: logs opened, and their bytes (a log larger than what is left is
 // not read).
 const size_t LearnFilesMax = 500;
-const unsigned long LearnBytesMax = 4UL << 20;
+const unsigned long LearnBytesMax = 1536UL << 10;
 
 // A complete run found in a log, with where it stands in the order of the logs.
 struct LearnCandidate {
