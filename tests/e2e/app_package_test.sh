@@ -66,7 +66,7 @@ grep_all() {  # grep_all FILE TEXT...: FILE holds every TEXT
   for text; do grep -qF -- "$text" "$file" || return 1; done
 }
 package() { BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" "$@"; }
-version=$(sed -n 's/^set(BATTMON_VERSION \(.*\))$/\1/p' "$root/cmake/install.cmake")
+version=$(sed -n 's/^project(battmon VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 
 # The console's zip needs the console's toolchain, which this machine lacks: refused, status 2, with
 # what is missing and where to read more, and no zip made. A fake compiler stands for one on PATH.

@@ -48,7 +48,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   dup2(null, 1);
   close(null);
 
-  LoggerOptions options = {false, 60000, 600000, 608, path.c_str()};
+  LoggerOptions options = {false, 60000, 600000, 608, path.c_str(), CellsNiMH, 1, 0};
   LogSession run;
   ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options, {}));
   long residentAfterWarmUp = 0;

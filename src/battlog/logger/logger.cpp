@@ -12,7 +12,9 @@
 #include "battlog/exitstatus.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
+#include "battlog/logger/readfailures.h"
 #include "battlog/logger/session.h"
+#include "battlog/logger/simulate.h"
 #include "battlog/logger/system.h"
 #include "state/config.h"
 #include "state/modes.h"
@@ -24,13 +26,13 @@ const int32_t WindowReadingsMin = 5;
 
 void SayMode(uint8_t mode, bool forced) {
   if (forced)
-    fputs("battlog: mode DEBUG: -debug given, simulated readings\n", stderr);
+    fputs("battlog: mode DEBUG: -debug given, a simulated discharge\n", stderr);
   else if (mode == ModeF200)
     fprintf(stderr, "battlog: mode F200: %s found\n", AdcDevicePath);
   else if (mode == ModeF100)
     fprintf(stderr, "battlog: mode F100: %s found, %s not\n", BattDevicePath, AdcDevicePath);
   else
-    fprintf(stderr, "battlog: mode DEBUG: neither %s nor %s found, simulated readings\n", AdcDevicePath,
+    fprintf(stderr, "battlog: mode DEBUG: neither %s nor %s found, a simulated discharge\n", AdcDevicePath,
             BattDevicePath);
 }
 
@@ -54,6 +56,11 @@ int OpenLog(const LoggerOptions &options, char *name, size_t size) {
     return CreateLog(options.Output);
   }
   return CreateNumberedLog(name, size);
+}
+
+void SayNoReading(uint8_t mode, unsigned long tries) {
+  fprintf(stderr, "battlog: no reading yet (%lu tried): %s cannot be read; logging 0 and trying on\n", tries,
+          mode == ModeF200 ? AdcDevicePath : BattDevicePath);
 }
 
 int WriteFailed(const char *name, int error) {
@@ -108,15 +115,33 @@ int RunLogger(const CommandLine &line) {
     close(fd);
     return ExitFailed;
   }
+  // A simulated run differs from the last one in its noise and its length, as real runs do.
+  StartDischarge(session.Simulation, options.Cells, static_cast<uint32_t>(time(NULL)) ^ getpid());
+  PlayClock clock;
+  StartPlayClock(clock, mode == ModeDebug ? options.Speed : 1, MonotonicMs(), time(NULL));
+  ReadFailures failures;
+  StartReadFailures(failures);
   int status = ExitOk;
+  int64_t next = -1;
   for (;;) {
-    int failure = LogReading(session, MonotonicMs(), time(NULL));
+    int64_t now = MonotonicMs();
+    // A played discharge keeps to its grid: a millisecond late would be seconds at its speed.
+    int64_t at = clock.Speed > 1 && next >= 0 ? next : PlayMs(clock, now);
+    int failure = LogReading(session, at, PlayWall(clock, RealMsOf(clock, at), time(NULL)));
     if (failure != 0) {
       status = WriteFailed(name, failure);
       break;
     }
-    if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
-      failure = LogStop(session, MonotonicMs());
+    if (ReadFailureDue(failures, session.LastReading, now)) SayNoReading(mode, failures.Tries);
+    if (mode == ModeDebug && session.LastReading <= DischargeOffReading) {
+      // As the power would end it: no stop line, so that the run counts as run down.
+      fputs("battlog: the simulated cells are flat: the run ends as the power would, without a stop line\n",
+            stderr);
+      break;
+    }
+    next = NextDeadline(session.StartMs, options.IntervalMs, PlayMs(clock, MonotonicMs()));
+    if (!SleepUntil(RealMsOf(clock, next))) {
+      failure = LogStop(session, PlayMs(clock, MonotonicMs()));
       if (failure != 0) status = WriteFailed(name, failure);
       break;
     }

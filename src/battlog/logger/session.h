@@ -13,14 +13,17 @@
 #include "battlog/estimate/estimate.h"
 #include "battlog/format/lines.h"
 #include "battlog/logger/options.h"
+#include "battlog/logger/simulate.h"
 
 struct LogSession {
   int Fd;
   LogSettings Settings;  // Started is set at the first reading
   int Decimals;          // of the seconds column, for the interval
   Estimate TimeLeft;
-  bool Started;     // the header is out and StartMs is the first reading's time
-  int64_t StartMs;  // monotonic
+  bool Started;          // the header is out and StartMs is the first reading's time
+  int64_t StartMs;       // monotonic
+  Discharge Simulation;  // the DEBUG mode's readings
+  uint16_t LastReading;  // of the latest line, 0 when it failed
 };
 
 // What the log keeps of a sample: its reading, or 0 when none was obtained (the device failed or
