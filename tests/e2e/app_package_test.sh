@@ -145,6 +145,11 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/shar
 check "battlog's manual page formats without warnings" test -z "$man_warnings"
 [ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
 check "the battlog command runs" "$work/root/usr/bin/battlog" --help >/dev/null
+check "battlog --version names the project's version" \
+  test "$("$work/root/usr/bin/battlog" --version)" = "battlog $version"
+check "the package's description and changelog name battlog" \
+  eval 'dpkg-deb -f "$deb" Description | grep -q battlog && zcat "$work/root/usr/share/doc/battmon/changelog.gz" | grep -q battlog'
+check "its maintainer is no placeholder" eval '! dpkg-deb -f "$deb" Maintainer | grep -q example'
 check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
 # The licence in the package's copyright file: LICENSE's text, indented as Debian's format has it.
 sed -n '/^ Permission is hereby granted/,$p' "$work/root/usr/share/doc/battmon/copyright" |
