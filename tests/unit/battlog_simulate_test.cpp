@@ -27,7 +27,8 @@ TEST(SimulatedDischarge, CurvesHaveTheirCellsShape) {
   // Alkaline: full at first, a steady fall of every tenth, steeper at the end.
   EXPECT_GT(DischargeCurve(CellsAlkaline, 0), 832);
   for (int tenth = 1; tenth < 10; ++tenth) {
-    double fall = DischargeCurve(CellsAlkaline, (tenth - 1) / 10.0) - DischargeCurve(CellsAlkaline, tenth / 10.0);
+    double fall =
+        DischargeCurve(CellsAlkaline, (tenth - 1) / 10.0) - DischargeCurve(CellsAlkaline, tenth / 10.0);
     EXPECT_GT(fall, 10) << "tenth " << tenth;
     EXPECT_LT(fall, 60) << "tenth " << tenth;
   }
@@ -36,6 +37,17 @@ TEST(SimulatedDischarge, CurvesHaveTheirCellsShape) {
     EXPECT_GT(empty, 0.95) << cells;
     EXPECT_LT(empty, off) << cells;
     EXPECT_LT(off, 1.05) << "switched off a few minutes after empty: " << cells;
+  }
+}
+
+// The curves as their formulas give them with the C library's maths, which the logger does without.
+TEST(SimulatedDischarge, CurvesFollowTheirFormulas) {
+  for (int i = 0; i <= 110; ++i) {
+    double f = i / 100.0, k = f > 0.88 ? (f - 0.88) / 0.12 : 0;
+    double nimh = 745 + 55 * std::exp(-f / 0.015) - 33 * f - 112 * std::pow(k, 2.5);
+    double alkaline = 880 - 25 * (1 - std::exp(-f / 0.03)) - 175 * f - 80 * std::pow(f, 6);
+    EXPECT_NEAR(DischargeCurve(CellsNiMH, f), nimh, 1e-6) << f;
+    EXPECT_NEAR(DischargeCurve(CellsAlkaline, f), alkaline, 1e-6) << f;
   }
 }
 
@@ -84,9 +96,9 @@ TEST(ReadFailures, SaidAtTheFirstFailureThenOnceAMinuteUntilAReadingComes) {
     int64_t ms;
     bool said;
   } steps[] = {
-      {0, 0, true},       {0, 1000, false},  {0, 59999, false}, {0, 60000, true},
-      {0, 90000, false},  {0, 120000, true}, {700, 121000, false},
-      {0, 500000, false},  // once a reading came, a failure is the log's to tell
+      {0, 0, true},      {0, 1000, false},     {0, 59999, false},  {0, 60000, true}, {0, 90000, false},
+      {0, 120000, true}, {700, 121000, false}, {0, 500000, false},  // once a reading came, a failure is the
+                                                                    // log's to tell
   };
   for (const auto &s : steps) EXPECT_EQ(ReadFailureDue(f, s.reading, s.ms), s.said) << s.ms;
   StartReadFailures(f);

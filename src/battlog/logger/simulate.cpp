@@ -1,8 +1,25 @@
 #include "battlog/logger/simulate.h"
 
-#include <math.h>
-
 namespace {
+
+// The curves' exp and roots by arithmetic alone: the logger needs no maths library on the console.
+double ExpNegative(double x) {  // e to the -x, x >= 0
+  if (x > 40) return 0;
+  double y = x / 16, term = 1, sum = 1;
+  for (int k = 1; k < 14; ++k) {
+    term *= -y / k;
+    sum += term;
+  }
+  for (int i = 0; i < 4; ++i) sum *= sum;  // (e^(-x/16))^16
+  return sum;
+}
+
+double SquareRoot(double x) {  // x >= 0
+  if (x <= 0) return 0;
+  double r = x < 1 ? 1 : x;
+  for (int i = 0; i < 30; ++i) r = (r + x / r) / 2;
+  return r;
+}
 
 // A small generator of its own: the same draws on every machine, and no rand() shared with others.
 uint32_t NextRandom(uint32_t &state) {
@@ -33,17 +50,17 @@ void StartDischarge(Discharge &d, SimulatedCells cells, uint32_t seed) {
 double DischargeCurve(SimulatedCells cells, double f) {
   if (f < 0) f = 0;
   if (cells == CellsAlkaline)  // a steady fall that steepens towards the end
-    return 880.0 - 25.0 * (1.0 - exp(-f / 0.03)) - 175.0 * f - 80.0 * pow(f, 6.0);
+    return 880.0 - 25.0 * (1.0 - ExpNegative(f / 0.03)) - 175.0 * f - 80.0 * f * f * f * f * f * f;
   // NiMH: a short drop from the charger's peak, a long plateau, then a steep knee to empty.
-  double knee = f > 0.88 ? 112.0 * pow((f - 0.88) / 0.12, 2.5) : 0.0;
-  return 745.0 + 55.0 * exp(-f / 0.015) - 33.0 * f - knee;
+  double k = f > 0.88 ? (f - 0.88) / 0.12 : 0.0;
+  return 745.0 + 55.0 * ExpNegative(f / 0.015) - 33.0 * f - 112.0 * k * k * SquareRoot(k);
 }
 
 uint16_t DischargeReading(Discharge &d, int64_t ms) {
   double f = static_cast<double>(ms) / static_cast<double>(d.LengthMs);
-  double r = floor(DischargeCurve(d.Cells, f) + NoiseOf(d.Noise) + 0.5);
-  if (r < 1) r = 1;
-  return static_cast<uint16_t>(r);
+  double r = DischargeCurve(d.Cells, f) + NoiseOf(d.Noise);
+  if (r < 1) return 1;
+  return static_cast<uint16_t>(r + 0.5);
 }
 
 void StartPlayClock(PlayClock &c, int32_t speed, int64_t realMs, time_t wall) {
@@ -52,7 +69,9 @@ void StartPlayClock(PlayClock &c, int32_t speed, int64_t realMs, time_t wall) {
   c.WallStart = wall;
 }
 
-int64_t PlayMs(const PlayClock &c, int64_t realMs) { return c.RealStartMs + (realMs - c.RealStartMs) * c.Speed; }
+int64_t PlayMs(const PlayClock &c, int64_t realMs) {
+  return c.RealStartMs + (realMs - c.RealStartMs) * c.Speed;
+}
 
 time_t PlayWall(const PlayClock &c, int64_t realMs, time_t wall) {
   if (c.Speed == 1) return wall;
