@@ -11,8 +11,10 @@
 namespace {
 
 const char *const LoggerUsage =
-    "Usage: battlog [-debug [--cells nimh|alkaline] [--speed N]] [--interval SECONDS] [--window SECONDS]\n"
-    "               [--empty READING] [--output FILE] [--learn FILE... | --no-learn]\n"
+    "Usage: battlog [-debug [--cells nimh|alkaline] [--speed N]] [--interval SECONDS]\n"
+    "               [--window SECONDS] [--empty READING] [--output FILE]\n"
+    "               [--learn FILE... | --no-learn]\n"
+    "       battlog --version\n"
     "       battlog report FILE... [--chart FILE.png]\n"
     "       battlog replay LOG [--learn FILE... | --no-learn]\n"
     "Logs one battery reading per interval until SIGTERM, SIGINT, SIGHUP or SIGPWR, to FILE and to\n"
