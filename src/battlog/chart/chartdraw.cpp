@@ -312,7 +312,7 @@ void DrawRange(Raster &r, const ChartLayout &l, const ChartSeries &s, uint8_t ti
   }
 }
 
-// The panel's key, right of its title: what a thick line, a dashed one and a band mean.
+// The panel's key, right of its title, in grey: each run draws these in its own colour.
 void DrawPanelKey(Raster &r, const ChartLayout &l, bool ranges) {
   int y = l.PanelTop - 36, x = l.PlotLeft + l.PlotWidth;
   const char *items[3] = {"shown", "true", "range"};
@@ -322,11 +322,11 @@ void DrawPanelKey(Raster &r, const ChartLayout &l, bool ranges) {
     x -= 40;
     int mid = y + TextH / 2;
     if (i == 0)
-      DrawLine(r, x, mid, x + 30, mid, 3, ChartRunFirst);
+      DrawLine(r, x, mid, x + 30, mid, 3, ChartAxis);
     else if (i == 1)
-      DrawDashedLine(r, x, mid, x + 30, mid, 2, ChartRunFirst, ChartDashOn, ChartDashOff);
+      DrawDashedLine(r, x, mid, x + 30, mid, 2, ChartAxis, ChartDashOn, ChartDashOff);
     else
-      FillRect(r, x, mid - 6, 30, 13, ChartRunTintFirst);
+      FillRect(r, x, mid - 6, 30, 13, ChartGrid);
     x -= 24;
   }
 }
