@@ -223,8 +223,8 @@ TEST_F(BattlogRun, DebugPlaysADischargeThatEndsAsThePowerWould) {
     std::vector<Line> rows(lines.size() - HeaderLines);
     for (size_t i = HeaderLines; i < lines.size(); ++i)
       ASSERT_TRUE(ParseLine(lines[i], rows[i - HeaderLines]));
-    for (const Line &row : rows)  // a reading a minute, played faster; a late one skips its slot
-      ASSERT_EQ(std::fmod(row.seconds, 60.0), 0.0) << row.time;
+    for (size_t i = 0; i < rows.size(); ++i)  // a reading a minute, played faster, however busy the machine
+      ASSERT_EQ(rows[i].seconds, 60.0 * i) << lines[HeaderLines + i];
     EXPECT_GT(rows.front().reading, 780u);
     EXPECT_LE(rows.back().reading, 590u);
     double hours = rows.back().seconds / 3600;

@@ -139,7 +139,9 @@ int RunLogger(const CommandLine &line) {
             stderr);
       break;
     }
-    next = NextDeadline(session.StartMs, options.IntervalMs, PlayMs(clock, MonotonicMs()));
+    // A played discharge takes every reading, late or not: a busy machine slows it, never thins it.
+    next = clock.Speed > 1 ? at + options.IntervalMs
+                           : NextDeadline(session.StartMs, options.IntervalMs, PlayMs(clock, MonotonicMs()));
     if (!SleepUntil(RealMsOf(clock, next))) {
       failure = LogStop(session, PlayMs(clock, MonotonicMs()));
       if (failure != 0) status = WriteFailed(name, failure);
