@@ -432,6 +432,47 @@ TEST(ChartTest, TheReportDrawsEachRunsTruth) {
     EXPECT_TRUE(OnTruth(d, l, 192 * 60000, m * 60000, colour)) << "the truth at " << m;
 }
 
+// The report hands a 1.2.0 log's range to the chart: a band of the run's tint around what it showed.
+TEST(ChartTest, TheReportDrawsTheRangeOfA120Log) {
+  TempFolder t;
+  std::string log = LogHeader110();
+  for (const char *from : {"1.1.0", "minutes_left,basis"}) {
+    size_t at = log.find(from);
+    log.replace(at, strlen(from),
+                std::string(from) == "1.1.0" ? "1.2.0" : "minutes_left,basis,minutes_low,minutes_high");
+  }
+  std::vector<ChartSeries> same(1);
+  StartSeries(same[0], "run.csv");
+  for (int m = 0; m < 200; ++m) {  // empty at 3:12, shown right, its range from half to twice the truth
+    int left = 192 - m;
+    std::string line = ReadingLine110(m * 60, "F100", 800 - m, m < 192 ? std::to_string(left) + ".0" : "0.0",
+                                      m < 192 ? "rate" : "");
+    line.pop_back();
+    log += line + (m < 192 ? "," + std::to_string(left / 2) + ".0," + std::to_string(left * 2) + ".0\n"
+                           : ",0.0,0.0\n");
+    AddToSeries(same[0], m * 60000, uint16_t(800 - m), uint16_t(m < 192 ? 10 * left : 0));
+  }
+  same[0].TruthEndMs = 192 * 60000;
+  std::string path = t.Write("run.csv", log), chart = t.Path("run.png");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReport({path.c_str()}, chart.c_str()), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("skipped   nothing"), out.find("skipped")) << out;
+  Decoded d = Decode(chart);
+  ASSERT_TRUE(d.ok);
+  ChartLayout l = LayoutChart(same);
+  Rgb tint = ChartPalette()[ChartRunTintFirst];
+  for (int m : {96, 150}) {
+    int x = ChartX(l, m * 60000);
+    EXPECT_TRUE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 3 / 2)), tint))
+        << "above the figure at " << m;
+    EXPECT_TRUE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 3 / 4)), tint))
+        << "below the figure at " << m;
+    EXPECT_FALSE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 5 / 2)), tint))
+        << "above the range at " << m;
+  }
+}
+
 // A fast run (a reading every 0.05 s, its seconds with three decimals) draws as the straight fall it
 // is, not as steps of a tenth of a second; the report keeps its times in milliseconds.
 TEST(ChartTest, AFastRunIsNoStaircase) {

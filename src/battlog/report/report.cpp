@@ -60,15 +60,24 @@ void StartGathering(Report &r, const LoggedRun &run) {
   StartSeries(g.Series, "");
 }
 
+// A time left for the chart, kept clear of its "none".
+uint16_t ChartTenths(uint32_t tenths) {
+  return static_cast<uint16_t>(tenths < ChartNoMinutes ? tenths : ChartNoMinutes - 1);
+}
+
 void GatherRow(const LoggedRun &run, const LogRow &row, void *context) {
   Report &r = *static_cast<Report *>(context);
   if (r.Index != run.Index) StartGathering(r, run);
   Gathered &g = r.Slots[r.Current];
   AddToSummary(g.Summary, row);
   AddToAudit(g.Audit, row);
-  if (r.Chart)
+  if (r.Chart) {
+    bool range = row.HaveMinutes && row.HaveRange;
     AddToSeries(g.Series, row.Ms, row.Reading,
-                row.HaveMinutes ? static_cast<uint16_t>(row.MinutesTenths) : ChartNoMinutes);
+                row.HaveMinutes ? ChartTenths(row.MinutesTenths) : ChartNoMinutes,
+                range ? ChartTenths(row.LowTenths) : ChartNoMinutes,
+                range ? ChartTenths(row.HighTenths) : ChartNoMinutes);
+  }
 }
 
 // A run of a version this battlog does not read: said where its block would be, and on standard
@@ -76,7 +85,7 @@ void GatherRow(const LoggedRun &run, const LogRow &row, void *context) {
 void PrintUnknownRun(Report &r, const Gathered &g) {
   std::string label = RunLabel(r.Path, g.Run, true);
   std::string why =
-      "a run of unknown version " + g.Run.VersionText + "; this battlog reads " + LogVersionsRead;
+      "a run of unknown version " + g.Run.VersionText + "; this battlog reads " + LogVersionsRead();
   fflush(stdout);
   fprintf(stderr, "battlog: %s: %s\n", label.c_str(), why.c_str());
   Separate(r);
@@ -139,7 +148,7 @@ void ReportFile(Report &r, const char *path) {
   r.Index = 0;
   r.Current = 0;
   r.HavePrevious = false;
-  LogReader reader = {GatherRow, GatherRunEnd, &r};
+  LogReader reader = {GatherRow, GatherRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);
   if (r.HavePrevious) Print(r, r.Slots[1 - r.Current], file.Runs > 1);
