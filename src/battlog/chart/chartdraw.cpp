@@ -341,9 +341,10 @@ void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &
   bool ranges = false;
   for (size_t i = 0; i < runs.size(); ++i) {
     DrawRange(r, l, runs[i], RunTint(i));
-    for (size_t k = 0; !ranges && k < runs[i].Points.size(); ++k)
-      ranges = runs[i].Points[k].LowTenths != ChartNoMinutes;
-    ranges = ranges || runs[i].Last.LowTenths != ChartNoMinutes;
+    for (size_t k = 0; !ranges && k <= runs[i].Points.size(); ++k) {
+      const ChartPoint &p = k < runs[i].Points.size() ? runs[i].Points[k] : runs[i].Last;
+      ranges = p.LowTenths != ChartNoMinutes && p.HighTenths > p.LowTenths;  // a band that shows
+    }
   }
   DrawPanelKey(r, l, ranges);
   for (size_t i = 0; i < runs.size(); ++i) {
