@@ -143,7 +143,10 @@ int RunLogger(const CommandLine &line) {
     next = clock.Speed > 1 ? at + options.IntervalMs
                            : NextDeadline(session.StartMs, options.IntervalMs, PlayMs(clock, MonotonicMs()));
     if (!SleepUntil(RealMsOf(clock, next))) {
-      failure = LogStop(session, PlayMs(clock, MonotonicMs()));
+      // A played run that fell behind stops within the slot it waited for, not where real time is.
+      int64_t stopAt = PlayMs(clock, MonotonicMs());
+      if (clock.Speed > 1 && stopAt > next) stopAt = next;
+      failure = LogStop(session, stopAt);
       if (failure != 0) status = WriteFailed(name, failure);
       break;
     }
