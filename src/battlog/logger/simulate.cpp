@@ -16,8 +16,13 @@ double ExpNegative(double x) {  // e to the -x, x >= 0
 
 double SquareRoot(double x) {  // x >= 0
   if (x <= 0) return 0;
+  // Newton's steps from above fall until the root: the first that does not is the end.
   double r = x < 1 ? 1 : x;
-  for (int i = 0; i < 30; ++i) r = (r + x / r) / 2;
+  for (int i = 0; i < 64; ++i) {
+    double next = (r + x / r) / 2;
+    if (next >= r) break;
+    r = next;
+  }
   return r;
 }
 
