@@ -6,8 +6,15 @@ set_property(CACHE BATTMON_LAYOUT PROPERTY STRINGS console desktop)
 if(NOT BATTMON_LAYOUT MATCHES "^(console|desktop)$")
   message(FATAL_ERROR "BATTMON_LAYOUT is '${BATTMON_LAYOUT}'; it must be console or desktop")
 endif()
-set(BATTMON_VERSION 1.0.0)
-set(BATTMON_MAINTAINER "battmon developers <battmon@example.org>" CACHE STRING "Maintainer named in the package")
+set(BATTMON_VERSION ${PROJECT_VERSION})
+# The project has no mail address of its own: a name and an address that says no one reads it.
+set(BATTMON_MAINTAINER "battmon developers <noreply@battmon.invalid>" CACHE STRING "Maintainer named in the package")
+# The changelog's newest entry names the version the packages carry.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog battmon_changelog_top LIMIT_COUNT 1)
+if(NOT battmon_changelog_top MATCHES "^battmon \\(${BATTMON_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog's newest entry (${battmon_changelog_top}) is not for version "
+    "${BATTMON_VERSION}, project()'s in CMakeLists.txt: add an entry for it")
+endif()
 
 set(battmon_pictures ${CMAKE_SOURCE_DIR}/assets/body.png ${CMAKE_SOURCE_DIR}/assets/battery.png
   ${CMAKE_SOURCE_DIR}/assets/frame.png)
@@ -18,7 +25,7 @@ file(REAL_PATH ${BATTMON_FONT_SOURCE} battmon_font_file)
 set(CPACK_PACKAGE_NAME battmon)
 set(CPACK_PACKAGE_VERSION ${BATTMON_VERSION})
 set(CPACK_PACKAGE_VENDOR "battmon developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "battery monitor for the GP2X handheld console")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "battery monitor and logger for the GP2X handheld console")
 set(CPACK_STRIP_FILES ON)
 # No packages of the source tree: it holds the build folders.
 set(CPACK_SOURCE_GENERATOR "")
@@ -103,10 +110,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BATTMON_MAINTAINER})
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_PACKAGE_DESCRIPTION "Shows the charge of the GP2X handheld's battery as a battery meter,
-with the raw reading and the console model, and lets the user switch
-between the F100, F200 and simulated readings. On a PC it opens a
-320x240 window and simulates its readings.")
+  set(CPACK_PACKAGE_DESCRIPTION "battmon shows the charge of the GP2X handheld's battery as a battery
+meter, with the raw reading and the console model, and lets the user
+switch between the F100, F200 and simulated readings. On a PC it opens a
+320x240 window and simulates its readings.
+.
+battlog logs the battery until the power goes, estimates the time left
+from the user's own earlier runs, and compares runs in a report with a
+PNG chart. On a PC, battlog -debug simulates a discharge.")
   # The SDL 1.2 runtime packages (and the C and C++ libraries) come from what the program links.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)

@@ -23,6 +23,10 @@ int main(int argc, char **argv) {
     fprintf(stderr, "battlog: %s\n%s", error.c_str(), UsageOf(line.Command));
     return ExitUsage;
   }
+  if (line.Version) {
+    fputs("battlog " BATTMON_VERSION "\n", stdout);
+    return ExitOk;
+  }
   if (line.Help) {
     fputs(UsageOf(line.Command), stdout);
     return ExitOk;

@@ -66,7 +66,7 @@ grep_all() {  # grep_all FILE TEXT...: FILE holds every TEXT
   for text; do grep -qF -- "$text" "$file" || return 1; done
 }
 package() { BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" "$@"; }
-version=$(sed -n 's/^set(BATTMON_VERSION \(.*\))$/\1/p' "$root/cmake/install.cmake")
+version=$(sed -n 's/^project(battmon VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 
 # The console's zip needs the console's toolchain, which this machine lacks: refused, status 2, with
 # what is missing and where to read more, and no zip made. A fake compiler stands for one on PATH.
@@ -145,6 +145,11 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/shar
 check "battlog's manual page formats without warnings" test -z "$man_warnings"
 [ -z "$man_warnings" ] || printf '  man: %s\n' "$man_warnings"
 check "the battlog command runs" "$work/root/usr/bin/battlog" --help >/dev/null
+check "battlog --version names the project's version" \
+  test "$("$work/root/usr/bin/battlog" --version)" = "battlog $version"
+check "the package's description and changelog name battlog" \
+  eval 'dpkg-deb -f "$deb" Description | grep -q battlog && zcat "$work/root/usr/share/doc/battmon/changelog.gz" | grep -q battlog'
+check "its maintainer is no placeholder" eval '! dpkg-deb -f "$deb" Maintainer | grep -q example'
 check "the menu entry is valid" desktop-file-validate "$work/root/usr/share/applications/battmon.desktop"
 # The licence in the package's copyright file: LICENSE's text, indented as Debian's format has it.
 sed -n '/^ Permission is hereby granted/,$p' "$work/root/usr/share/doc/battmon/copyright" |

@@ -127,4 +127,27 @@ for option in --help -h; do
   report "scripts/run $option" $ok
 done
 
+# An option neither scripts/run nor tools/with-devices knows is scripts/run's own error, said before
+# any package step or build.
+for args in "--bogus" "--batt 700 --bogus --"; do
+  ok=1
+  # shellcheck disable=SC2086  # the words are the arguments
+  env -u BATTMON_BUILD_DIR PATH=/usr/bin:/bin BATTMON_SKIP_DEPS=0 "$root/scripts/run" $args >"$work/out" 2>"$work/err"
+  [ $? -eq 2 ] && [ ! -s "$work/out" ] || ok=0
+  [ "$(cat "$work/err")" = "scripts/run: unknown option '--bogus' (scripts/run --help lists its options)" ] || ok=0
+  report "scripts/run $args" $ok
+done
+
+# Without apt-get the package step names the packages to install by hand and BATTMON_SKIP_DEPS=1.
+ok=1
+nopkg="$work/no-apt"
+mkdir -p "$nopkg"
+for tool in bash env id grep sed cat dirname mktemp rm; do ln -sf "$(command -v "$tool")" "$nopkg/$tool"; done
+env PATH="$nopkg" "$root/scripts/deps" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || ok=0
+grep -q "^scripts/deps: no apt-get on this machine" "$work/err" && grep -q "libsdl1.2-dev" "$work/err" &&
+  grep -q "BATTMON_SKIP_DEPS=1 makes scripts/run skip this step" "$work/err" || ok=0
+grep -q "No such file" "$work/err" && ok=0
+report "scripts/deps without apt-get says what to install and how to skip it" $ok
+
 summary

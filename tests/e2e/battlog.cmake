@@ -21,3 +21,7 @@ battmon_test(battlog_replay_test E2E
   LIBS battlog_format)
 target_include_directories(battlog_replay_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 add_dependencies(battlog_replay_test battlog)
+
+# tools/discharge-demo on the built battlog: a run that teaches, one that learns, their report.
+add_test(NAME battlog_demo_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/battlog_demo_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(battlog_demo_test PROPERTIES LABELS e2e TIMEOUT 120)

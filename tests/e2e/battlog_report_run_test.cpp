@@ -71,7 +71,7 @@ TEST_F(ReportEndToEnd, ReportsEachRunAndDrawsTheChart) {
            "  skipped   1 line: line 304, cut off at the end of the file (as when the power "
            "goes)\n\nold.csv\n",
            "  ended     stopped after 2:30\n  skipped   nothing\n\nf200.csv\n  mode      F200,",
-           "  levels    0 full 0:40, 1 high 1:10, 2 low 1:00, 3 empty 0:14\n",
+           "  levels    full 0:40, high 1:10, low 1:00, empty 0:14\n",
            "\nchart: runs.png\n",
        })
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;

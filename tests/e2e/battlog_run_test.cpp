@@ -179,8 +179,8 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
   } cases[] = {
       {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.000,F200,721,1,,,,"},  // the ADC first
       {{"--batt", twelve700}, {}, "F100", "0.000,F100,700,2,,,,"},
-      {{}, {}, "DEBUG", "0.000,DEBUG,683,2,,,,"},  // glibc's unseeded rand() begins 683
-      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.000,DEBUG,683,2,,,,"},
+      {{}, {}, "DEBUG", "0.000,DEBUG,+,1,,,,"},  // the simulated discharge begins near 800
+      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.000,DEBUG,+,1,,,,"},
   };
   int n = 0;
   for (const auto &c : cases) {
@@ -195,7 +195,7 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
     std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GE(lines.size(), 5u) << name;
     ExpectHeader(lines, std::string("mode ") + c.mode + ", interval 0.05 s, window 600 s, empty at 608");
-    EXPECT_EQ(lines[4].substr(21), c.first) << lines[4];
+    EXPECT_TRUE(HasShape(lines[4].substr(21), c.first)) << lines[4];
   }
 }
 
@@ -204,6 +204,69 @@ std::string Report(const std::string &file) {
   std::string out;
   RunCommand({BattlogPath(), "report", file}, &out);
   return out;
+}
+
+// -debug is a discharge a person can watch: falling from near 800 to past empty, then cut off as
+// by the power, and the report's figures are those of a five-hour run.
+TEST_F(BattlogRun, DebugPlaysADischargeThatEndsAsThePowerWould) {
+  for (const char *cells : {"nimh", "alkaline"}) {
+    SCOPED_TRACE(cells);
+    std::string name = std::string(cells) + ".csv";
+    ProgramRun run;
+    ASSERT_EQ(RunProgramToExit(run, BattlogPath(), dir,
+                               {"-debug", "--cells", cells, "--speed", "3000", "--output", name}),
+              0)
+        << run.errors;
+    EXPECT_NE(
+        run.errors.find("battlog: the simulated cells are flat: the run ends as the power would, without "
+                        "a stop line\n"),
+        std::string::npos)
+        << run.errors;
+    std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
+    ASSERT_GT(lines.size(), HeaderLines + 200);
+    std::vector<Line> rows(lines.size() - HeaderLines);
+    for (size_t i = HeaderLines; i < lines.size(); ++i)
+      ASSERT_TRUE(ParseLine(lines[i], rows[i - HeaderLines]));
+    for (size_t i = 0; i < rows.size(); ++i)  // a reading a minute, played faster, however busy the machine
+      ASSERT_EQ(rows[i].seconds, 60.0 * i) << lines[HeaderLines + i];
+    EXPECT_GT(rows.front().reading, 780u);
+    EXPECT_LE(rows.back().reading, 590u);
+    double hours = rows.back().seconds / 3600;
+    EXPECT_GT(hours, 3.5);
+    EXPECT_LT(hours, 5.6);
+    // Ten readings' means fall all the way: noise, not a random walk.
+    for (size_t i = 10; i + 10 <= rows.size(); i += 10) {
+      double before = 0, after = 0;
+      for (size_t k = 0; k < 10; ++k) before += rows[i - 10 + k].reading, after += rows[i + k].reading;
+      EXPECT_LT(after, before + 20) << "around " << lines[HeaderLines + i];
+    }
+    std::string report = Report(dir + "/" + name);
+    EXPECT_NE(report.find("  ended     no stop line: the power went"), std::string::npos) << report;
+    size_t fall = report.find("  fall      ");
+    ASSERT_NE(fall, std::string::npos) << report;
+    double perHour = std::stod(report.substr(fall + 12));
+    EXPECT_GT(perHour, 10) << report;
+    EXPECT_LT(perHour, 80) << report;
+  }
+}
+
+// A device that never gives a reading: said once at the start, not at every line.
+TEST_F(BattlogRun, ARunWithoutAnyReadingSaysSoOnce) {
+  if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
+  std::string batt = dir + "/batt";
+  ReplaceFile(batt, BattBytes(700, 23));  // every sample comes short
+  ProgramRun run = StartProgram(BattlogPath(), dir, {"--interval", "0.02", "--output", "run.csv"}, {},
+                                WithDevices({"--batt-file", batt}), ErrorOutput::Apart);
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+  DrainFor(run, 500);
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run), 0);
+  EXPECT_GT(Lines(run.log).size(), HeaderLines + 10);
+  const std::string said =
+      "battlog: no reading yet (1 tried): /dev/batt cannot be read; logging 0 and trying on\n";
+  EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("no reading yet", run.errors.find(said) + said.size()), std::string::npos)
+      << run.errors;
 }
 
 TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
@@ -388,10 +451,10 @@ TEST_F(BattlogRun, AFolderItCannotWriteIsAClearError) {
                   out);
   if (status == -2) GTEST_SKIP() << "unshare -rm is not allowed here: no private mount namespace";
   EXPECT_EQ(out,
-            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: mode DEBUG: -debug given, a simulated discharge\n"
             "battlog: cannot create a battlog-NNN.csv in this folder: Read-only file system\n"
             "status 1\n"
-            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: mode DEBUG: -debug given, a simulated discharge\n"
             "battlog: cannot create sub/run.csv: No such file or directory\n"
             "status 1\n");
 }
@@ -410,7 +473,7 @@ TEST_F(BattlogRun, AFullDiskKeepsEveryEarlierLine) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(ReadFile(dir + "/status"), "1\n");
   EXPECT_EQ(ReadFile(dir + "/err"),
-            "battlog: mode DEBUG: -debug given, simulated readings\n"
+            "battlog: mode DEBUG: -debug given, a simulated discharge\n"
             "battlog: logging to " +
                 dir +
                 "/disk/run.csv every 0.01 s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n"

@@ -163,34 +163,30 @@ std::vector<ChartSeries> ThreeRuns() {
   return runs;
 }
 
-// The chart drawn for these runs before the PNG went through libpng is kept in tests/reference:
-// every pixel is the same today, but under the bands' names, which now have a backing.
-TEST(ChartTest, PixelsAreThoseOfTheReferenceButUnderTheBandNames) {
-  Decoded was = Decode(std::string(BATTMON_REFERENCE_DIR) + "/battlog/chart-three-runs.png");
-  ASSERT_TRUE(was.ok);
+// The chart drawn for these runs is kept in tests/reference, so that any change to the picture is
+// made on purpose: BATTMON_UPDATE_REFERENCE=1 writes today's drawing there instead of comparing, to
+// be looked at and committed with the change.
+TEST(ChartTest, PixelsAreThoseOfTheReference) {
+  std::string reference = std::string(BATTMON_REFERENCE_DIR) + "/battlog/chart-three-runs.png";
   std::vector<ChartSeries> runs = ThreeRuns();
   Raster r;
   DrawChart(runs, r);
+  const char *update = getenv("BATTMON_UPDATE_REFERENCE");
+  if (update != nullptr && std::string(update) == "1") {
+    std::string error;
+    ASSERT_TRUE(WritePng(r, reference.c_str(), error)) << error;
+    GTEST_SKIP() << "wrote " << reference;
+  }
+  Decoded was = Decode(reference);
+  ASSERT_TRUE(was.ok);
   Decoded now = WrittenAndDecoded(r);
   ASSERT_TRUE(now.ok);
   ASSERT_EQ(now.w, was.w);
   ASSERT_EQ(now.h, was.h);
-  ChartLayout l = LayoutChart(runs);
-  std::vector<bool> masked(size_t(now.w) * now.h, false);
-  size_t maskedCount = 0;
-  for (int level = 0; level < 4; ++level) {
-    int x, y, w, h;
-    ASSERT_TRUE(ChartBandLabelBox(l, level, x, y, w, h)) << level;
-    for (int yy = y; yy < y + h; ++yy)
-      for (int xx = x; xx < x + w; ++xx)
-        maskedCount += !masked[size_t(yy) * now.w + xx], masked[size_t(yy) * now.w + xx] = true;
-  }
-  EXPECT_LT(maskedCount, masked.size() / 50);  // the names' boxes, not the chart
   int wrong = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < now.h; ++y)
     for (int x = 0; x < now.w; ++x)
-      if (!masked[size_t(y) * now.w + x] && !Same(now.At(x, y), was.At(x, y)) && wrong++ == 0)
-        firstX = x, firstY = y;
+      if (!Same(now.At(x, y), was.At(x, y)) && wrong++ == 0) firstX = x, firstY = y;
   EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
 }
 
@@ -221,8 +217,8 @@ TEST(ChartTest, TheBandsNamesAreAboveTheLines) {
     EXPECT_GT(name, 40);  // the name is written
     EXPECT_GT(band, name);
   }
-  // The lines do cross there: the slow run at 4:45 and the fast one at 4:40 pass under "1 high"
-  // and "3 empty".
+  // The lines do cross there: the slow run at 4:45 and the fast one at 4:40 pass under "high"
+  // and "empty".
   int x, y, w, h;
   ASSERT_TRUE(ChartBandLabelBox(l, 1, x, y, w, h));
   int lineY = ChartY(l, 860 - 18 * 4.75);
@@ -344,16 +340,27 @@ bool Near(const Decoded &d, int x, int y, Rgb colour) {
   return false;
 }
 
+// Whether a run's dashed truth (ending at truthEndMs) passes near the time at, within the few
+// minutes either side that hold a dash.
+bool OnTruth(const Decoded &d, const ChartLayout &l, int64_t truthEndMs, int64_t at, Rgb colour) {
+  for (int64_t ms = at - 8 * 60000; ms <= at + 8 * 60000; ms += 30000)
+    if (Near(d, ChartX(l, ms), ChartPanelY(l, truthEndMs - ms), colour)) return true;
+  return false;
+}
+
 // Runs that showed a time left get the second panel: each run's truth falls a minute per minute
-// to its empty point as a thin line, and what it showed is a thick line of its colour above or
-// below it. A time left far above any truth stands at the top edge instead of squeezing the panel.
+// to its empty point as a dashed line of its colour, what it showed is a thick line of that colour
+// above or below it, and its range a band of the colour's tint around the thick line. A time left
+// far above any truth stands at the top edge instead of squeezing the panel.
 TEST(ChartTest, ThePanelOfTheTimeLeftShownAgainstTheTruth) {
   const int64_t hour = 3600000, minute = 60000;
   std::vector<ChartSeries> runs(3);
   StartSeries(runs[0], "long.csv");  // empty at 4:00, showed half as long again as the truth
-  for (int m = 0; m <= 250; ++m)
+  for (int m = 0; m <= 250; ++m)     // its range a third either side, until 3:20
     AddToSeries(runs[0], m * minute, uint16_t(800 - m * 192 / 240),
-                m < 240 ? uint16_t((240 - m) * 15) : uint16_t(0));
+                m < 240 ? uint16_t((240 - m) * 15) : uint16_t(0),
+                m < 200 ? uint16_t((240 - m) * 10) : ChartNoMinutes,
+                m < 200 ? uint16_t((240 - m) * 20) : ChartNoMinutes);
   runs[0].TruthEndMs = 4 * hour;
   StartSeries(runs[1], "right.csv");  // empty at 2:00, right but for one wild line at 0:30
   for (int m = 0; m <= 120; ++m)
@@ -374,14 +381,18 @@ TEST(ChartTest, ThePanelOfTheTimeLeftShownAgainstTheTruth) {
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.h, l.LegendTop + 3 * ChartLegendRowHeight + 10);
   std::vector<Rgb> palette = ChartPalette();
-  Rgb axis = palette[ChartAxis], longRun = palette[ChartRunFirst], rightRun = palette[ChartRunFirst + 1];
+  Rgb longRun = palette[ChartRunFirst], rightRun = palette[ChartRunFirst + 1];
+  Rgb longTint = palette[ChartRunTintFirst];
+  EXPECT_TRUE(OnTruth(d, l, 4 * hour, 3 * hour, longRun)) << "the long run's truth at 3:00";
+  EXPECT_TRUE(OnTruth(d, l, 4 * hour, 1 * hour, longRun)) << "the long run's truth at 1:00";
+  EXPECT_TRUE(OnTruth(d, l, 2 * hour, 90 * minute, rightRun)) << "the right run's truth at 1:30";
   struct Spot {
     const char *what;
     int64_t at, left;
     Rgb colour;
   } spots[] = {
-      {"the long run's truth at 3:00", 3 * hour, 1 * hour, axis},
-      {"the long run's truth at 1:00", 1 * hour, 3 * hour, axis},
+      {"the long run's range above its figure at 1:00", 1 * hour, 5 * hour + 20 * minute, longTint},
+      {"the long run's range below its figure at 1:00", 1 * hour, 3 * hour + 40 * minute, longTint},
       {"what the long run showed at 1:00", 1 * hour, 4 * hour + 30 * minute, longRun},
       {"what the long run showed at 3:00", 3 * hour, 1 * hour + 30 * minute, longRun},
       {"the right run on its truth at 1:00", 1 * hour, 1 * hour, rightRun},
@@ -389,9 +400,12 @@ TEST(ChartTest, ThePanelOfTheTimeLeftShownAgainstTheTruth) {
   };
   for (const Spot &s : spots)
     EXPECT_TRUE(Near(d, ChartX(l, s.at), ChartPanelY(l, s.left), s.colour)) << s.what;
-  // Nothing of the third run, nor any truth, far from the lines: the panel's background.
+  // Nothing of the third run, nor any truth, far from the lines: the panel's background; nor a
+  // range where the run gave none.
   int x = ChartX(l, 3 * hour + 45 * minute), y = ChartPanelY(l, 5 * hour + 15 * minute);
   EXPECT_TRUE(Same(d.At(x, y), palette[ChartBackground])) << Show(d.At(x, y));
+  x = ChartX(l, 3 * hour + 40 * minute), y = ChartPanelY(l, 40 * minute);
+  EXPECT_TRUE(Same(d.At(x, y), palette[ChartBackground])) << "no range after 3:20: " << Show(d.At(x, y));
 }
 
 // The report hands each run's truth to the chart: the time from each line to the run's empty point.
@@ -413,10 +427,50 @@ TEST(ChartTest, TheReportDrawsEachRunsTruth) {
   Decoded d = Decode(chart);
   ASSERT_TRUE(d.ok);
   ChartLayout l = LayoutChart(same);
-  Rgb axis = ChartPalette()[ChartAxis];
+  Rgb colour = ChartPalette()[ChartRunFirst];
   for (int m : {30, 96, 160})
-    EXPECT_TRUE(Near(d, ChartX(l, m * 60000), ChartPanelY(l, (192 - m) * 60000), axis))
-        << "the truth at " << m;
+    EXPECT_TRUE(OnTruth(d, l, 192 * 60000, m * 60000, colour)) << "the truth at " << m;
+}
+
+// The report hands a 1.2.0 log's range to the chart: a band of the run's tint around what it showed.
+TEST(ChartTest, TheReportDrawsTheRangeOfA120Log) {
+  TempFolder t;
+  std::string log = LogHeader110();
+  for (const char *from : {"1.1.0", "minutes_left,basis"}) {
+    size_t at = log.find(from);
+    log.replace(at, strlen(from),
+                std::string(from) == "1.1.0" ? "1.2.0" : "minutes_left,basis,minutes_low,minutes_high");
+  }
+  std::vector<ChartSeries> same(1);
+  StartSeries(same[0], "run.csv");
+  for (int m = 0; m < 200; ++m) {  // empty at 3:12, shown right, its range from half to twice the truth
+    int left = 192 - m;
+    std::string line = ReadingLine110(m * 60, "F100", 800 - m, m < 192 ? std::to_string(left) + ".0" : "0.0",
+                                      m < 192 ? "rate" : "");
+    line.pop_back();
+    log += line + (m < 192 ? "," + std::to_string(left / 2) + ".0," + std::to_string(left * 2) + ".0\n"
+                           : ",0.0,0.0\n");
+    AddToSeries(same[0], m * 60000, uint16_t(800 - m), uint16_t(m < 192 ? 10 * left : 0));
+  }
+  same[0].TruthEndMs = 192 * 60000;
+  std::string path = t.Write("run.csv", log), chart = t.Path("run.png");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReport({path.c_str()}, chart.c_str()), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("skipped   nothing"), out.find("skipped")) << out;
+  Decoded d = Decode(chart);
+  ASSERT_TRUE(d.ok);
+  ChartLayout l = LayoutChart(same);
+  Rgb tint = ChartPalette()[ChartRunTintFirst];
+  for (int m : {96, 150}) {
+    int x = ChartX(l, m * 60000);
+    EXPECT_TRUE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 3 / 2)), tint))
+        << "above the figure at " << m;
+    EXPECT_TRUE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 3 / 4)), tint))
+        << "below the figure at " << m;
+    EXPECT_FALSE(Same(d.At(x, ChartPanelY(l, (192 - m) * 60000 * 5 / 2)), tint))
+        << "above the range at " << m;
+  }
 }
 
 // A fast run (a reading every 0.05 s, its seconds with three decimals) draws as the straight fall it

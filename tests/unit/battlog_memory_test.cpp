@@ -47,7 +47,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   int fd = CreateLog(log.path.c_str());
   ASSERT_GE(fd, 0) << log.path;
   ResetFake();
-  LoggerOptions options = {false, 60000, 600000, 608, log.path.c_str()};
+  LoggerOptions options = {false, 60000, 600000, 608, log.path.c_str(), CellsNiMH, 1, 0};
   LogSession run;
   bool started = StartLogSession(run, fd, ModeF100, options, {});
   if (!started) close(fd);

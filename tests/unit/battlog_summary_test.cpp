@@ -96,9 +96,9 @@ TEST(RunSummaryTest, ReportOfARunCutByThePower) {
                 "  started   2026-12-15T10:00:00Z\n"
                 "  duration  2:29 to the last complete line\n"
                 "  readings  150, 1 failed\n"
-                "  levels    0 full 0:13, 1 high 1:13, 2 low 1:02, 3 empty 0:00, no reading 0:01\n"
+                "  levels    full 0:13, high 1:13, low 1:02, empty 0:00, no reading 0:01\n"
                 "  fall      90.0 per hour\n"
-                "  last      627 (level 2) at 2:29\n"
+                "  last      627 (low) at 2:29\n"
                 "  ended     no stop line: the power went or it was killed after 2:29\n"
                 "  audit     no time left shown before the last line at 2:29\n"
                 "  skipped   1 line: line 154, cut off at the end of the file (as when the power goes)\n");
@@ -108,8 +108,7 @@ TEST(RunSummaryTest, ReportOfStoppedAndEmptyRuns) {
   TempFolder t;
   std::string stopped =
       Report(t.Write("f200.csv", RunLog("F200", F200Steps(30, 60, 45, 10), 145 * 60 + 29.9)));
-  EXPECT_NE(stopped.find("  levels    0 full 0:30, 1 high 1:00, 2 low 0:45, 3 empty 0:09\n"),
-            std::string::npos)
+  EXPECT_NE(stopped.find("  levels    full 0:30, high 1:00, low 0:45, empty 0:09\n"), std::string::npos)
       << stopped;
   EXPECT_NE(stopped.find("  ended     stopped after 2:25\n"), std::string::npos) << stopped;
   EXPECT_NE(stopped.find("  skipped   nothing\n"), std::string::npos) << stopped;

@@ -32,6 +32,8 @@ const Rgb Colours[] = {
     {30, 110, 30},   {95, 105, 20},   {165, 85, 10},   {170, 35, 35},    // their names
     {0, 90, 210},    {200, 0, 160},   {20, 20, 20},    {0, 140, 140},    // runs
     {140, 70, 10},   {110, 40, 200},  {0, 0, 120},     {90, 110, 0},
+    {191, 214, 244}, {241, 191, 231}, {196, 196, 196}, {191, 226, 226},  // their ranges: a quarter
+    {226, 209, 194}, {219, 201, 241}, {191, 191, 221}, {214, 219, 191},  // of each, on white
 };
 
 // Steps across, in hours: round numbers of seconds (a fast test run), minutes, hours and days.
@@ -60,11 +62,9 @@ int ChooseReadingStep(int span) {
   return ReadingSteps[sizeof ReadingSteps / sizeof ReadingSteps[0] - 1];
 }
 
-// A tick across: whole hours plainly, parts of an hour as h:mm, parts of a minute as h:mm:ss.
+// A tick across as h:mm, or h:mm:ss when the step is under a minute; the axis's title says which.
 void HourLabel(double hours, double step, char *out, size_t size) {
-  if (step >= 1) {
-    snprintf(out, size, "%.0f", hours);
-  } else if (step < 1.0 / 60 - 1e-12) {
+  if (step < 1.0 / 60 - 1e-12) {
     long seconds = static_cast<long>(floor(hours * 3600 + 0.5));
     snprintf(out, size, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
   } else {
@@ -200,6 +200,30 @@ int ChartPanelY(const ChartLayout &l, int64_t leftMs) {
 
 namespace {
 
+bool InSeconds(double step) { return step < 1.0 / 60 - 1e-12; }
+
+// The ticks up the readings' axis, or up the panel's, with their grid lines and labels.
+void DrawScaleUp(Raster &r, const ChartLayout &l, bool panel) {
+  char label[32];
+  int ticks = panel ? static_cast<int>(floor(l.LeftHoursMax / l.LeftHoursStep + 0.5))
+                    : (l.ReadingHigh - l.ReadingLow) / l.ReadingStep;
+  for (int i = 0; i <= ticks; ++i) {
+    int y;
+    if (panel) {
+      double hours = i * l.LeftHoursStep;
+      y = ChartPanelY(l, static_cast<int64_t>(floor(hours * HourMs + 0.5)));
+      LeftLabel(hours, l.LeftHoursStep, label, sizeof label);
+    } else {
+      int v = l.ReadingLow + i * l.ReadingStep;
+      y = ChartY(l, v);
+      snprintf(label, sizeof label, "%d", v);
+    }
+    FillRect(r, l.PlotLeft, y, l.PlotWidth, 1, ChartGrid);
+    FillRect(r, l.PlotLeft - 6, y, 6, 1, ChartAxis);
+    DrawTextRight(r, l.PlotLeft - 10, y - TextH / 2, label, ChartText);
+  }
+}
+
 void DrawAxisTime(Raster &r, const ChartLayout &l, int top, int height) {
   int bottom = top + height;
   char label[32];
@@ -220,7 +244,8 @@ void DrawAxes(Raster &r, const ChartLayout &l, int top, int height, const char *
   int bottom = top + height;
   FillRect(r, l.PlotLeft - 1, top, 2, height + 1, ChartAxis);
   FillRect(r, l.PlotLeft - 1, bottom - 1, l.PlotWidth + 1, 2, ChartAxis);
-  const char *across = "hours since start";
+  const char *across =
+      InSeconds(l.HoursStep) ? "time since the start (h:mm:ss)" : "time since the start (h:mm)";
   DrawText(r, l.PlotLeft + (l.PlotWidth - TextWidth(across, Scale)) / 2, bottom + 40, across, ChartText,
            Scale);
   DrawText(r, 10, top - 36, title, ChartText, Scale);
@@ -260,26 +285,73 @@ void DrawRunLine(Raster &r, const ChartLayout &l, const ChartSeries &s, uint8_t 
   }
 }
 
-// The time left's panel: its grid and axes, each run's truth thin and what it showed thick.
-void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
-  char label[32];
-  int ticks = static_cast<int>(floor(l.LeftHoursMax / l.LeftHoursStep + 0.5));
-  for (int i = 0; i <= ticks; ++i) {
-    double hours = i * l.LeftHoursStep;
-    int y = ChartPanelY(l, static_cast<int64_t>(floor(hours * HourMs + 0.5)));
-    FillRect(r, l.PlotLeft, y, l.PlotWidth, 1, ChartGrid);
-    FillRect(r, l.PlotLeft - 6, y, 6, 1, ChartAxis);
-    LeftLabel(hours, l.LeftHoursStep, label, sizeof label);
-    DrawTextRight(r, l.PlotLeft - 10, y - TextH / 2, label, ChartText);
-  }
-  DrawAxisTime(r, l, l.PanelTop, l.PanelHeight);
-  DrawAxes(r, l, l.PanelTop, l.PanelHeight, "time left: shown (thick) and true (thin)");
+uint8_t RunTint(size_t i) { return static_cast<uint8_t>(ChartRunTintFirst + i % ChartRunColours); }
 
+// A run's range as a band: each column between two lines that gave one, from low to high.
+void DrawRange(Raster &r, const ChartLayout &l, const ChartSeries &s, uint8_t tint) {
+  size_t n = s.Points.size();
+  bool lastApart = n > 0 && s.Last.Ms != s.Points[n - 1].Ms;
+  const ChartPoint *before = NULL;
+  for (size_t k = 0; k < n + (lastApart ? 1 : 0); ++k) {
+    const ChartPoint &p = k < n ? s.Points[k] : s.Last;
+    if (p.LowTenths == ChartNoMinutes) {
+      before = NULL;
+      continue;
+    }
+    const ChartPoint &a = before != NULL ? *before : p;
+    int x0 = ChartX(l, a.Ms), x1 = ChartX(l, p.Ms);
+    for (int x = x0; x <= x1; ++x) {
+      double f = x1 > x0 ? static_cast<double>(x - x0) / (x1 - x0) : 1;
+      double low = a.LowTenths + f * (static_cast<double>(p.LowTenths) - a.LowTenths);
+      double high = a.HighTenths + f * (static_cast<double>(p.HighTenths) - a.HighTenths);
+      int top = ChartPanelY(l, static_cast<int64_t>(high * 6000));
+      int bottom = ChartPanelY(l, static_cast<int64_t>(low * 6000));
+      FillRect(r, x, top, 1, bottom - top + 1, tint);
+    }
+    before = &p;
+  }
+}
+
+// The panel's key, right of its title, in grey: each run draws these in its own colour.
+void DrawPanelKey(Raster &r, const ChartLayout &l, bool ranges) {
+  int y = l.PanelTop - 36, x = l.PlotLeft + l.PlotWidth;
+  const char *items[3] = {"shown", "true", "range"};
+  for (int i = ranges ? 2 : 1; i >= 0; --i) {
+    x -= TextWidth(items[i], Scale);
+    DrawText(r, x, y, items[i], ChartText, Scale);
+    x -= 40;
+    int mid = y + TextH / 2;
+    if (i == 0)
+      DrawLine(r, x, mid, x + 30, mid, 3, ChartAxis);
+    else if (i == 1)
+      DrawDashedLine(r, x, mid, x + 30, mid, 2, ChartAxis, ChartDashOn, ChartDashOff);
+    else
+      FillRect(r, x, mid - 6, 30, 13, ChartGrid);
+    x -= 24;
+  }
+}
+
+// The time left's panel: its grid and axes, each run's range as a band of its tint, its truth
+// dashed and what it showed thick, both in its colour.
+void DrawPanel(Raster &r, const ChartLayout &l, const std::vector<ChartSeries> &runs) {
+  DrawScaleUp(r, l, true);
+  DrawAxisTime(r, l, l.PanelTop, l.PanelHeight);
+  DrawAxes(r, l, l.PanelTop, l.PanelHeight,
+           InSeconds(l.LeftHoursStep) ? "time left (seconds)" : "time left (h:mm)");
+  bool ranges = false;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    DrawRange(r, l, runs[i], RunTint(i));
+    for (size_t k = 0; !ranges && k <= runs[i].Points.size(); ++k) {
+      const ChartPoint &p = k < runs[i].Points.size() ? runs[i].Points[k] : runs[i].Last;
+      ranges = p.LowTenths != ChartNoMinutes && p.HighTenths > p.LowTenths;  // a band that shows
+    }
+  }
+  DrawPanelKey(r, l, ranges);
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];
     if (s.TruthEndMs > 0 && s.Estimates)
-      DrawLine(r, ChartX(l, 0), ChartPanelY(l, s.TruthEndMs), ChartX(l, s.TruthEndMs), ChartPanelY(l, 0), 1,
-               ChartAxis);
+      DrawDashedLine(r, ChartX(l, 0), ChartPanelY(l, s.TruthEndMs), ChartX(l, s.TruthEndMs),
+                     ChartPanelY(l, 0), 2, RunColour(i), ChartDashOn, ChartDashOff);
   }
   for (size_t i = 0; i < runs.size(); ++i) DrawRunLine(r, l, runs[i], RunColour(i), true);
 }
@@ -296,14 +368,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
     FillRect(r, l.PlotLeft, top, l.PlotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
   }
 
-  char label[32];
-  for (int v = l.ReadingLow; v <= l.ReadingHigh; v += l.ReadingStep) {
-    int y = ChartY(l, v);
-    FillRect(r, l.PlotLeft, y, l.PlotWidth, 1, ChartGrid);
-    FillRect(r, l.PlotLeft - 6, y, 6, 1, ChartAxis);
-    snprintf(label, sizeof label, "%d", v);
-    DrawTextRight(r, l.PlotLeft - 10, y - TextH / 2, label, ChartText);
-  }
+  DrawScaleUp(r, l, false);
   DrawAxisTime(r, l, l.PlotTop, l.PlotHeight);
   DrawAxes(r, l, l.PlotTop, l.PlotHeight, "reading");
 

@@ -1,9 +1,10 @@
-// The report's chart: hours since the start across, the reading up, the four level bands shaded
-// and named, each run a line of its own colour with its name in the legend below. When any run
-// showed a time left, a second panel under the readings, on the same time axis, draws it: the time
-// left each run showed as a thick line of its colour, and the true time left (falling a minute per
-// minute to the run's empty point) as a thin line in the axes' colour. Shown above its thin line, a
-// run's time left was too long there; below, too short.
+// The report's chart: the time since the start across (h:mm), the reading up, the four level bands
+// shaded and named, each run a line of its own colour with its name in the legend below. When any
+// run showed a time left, a second panel under the readings, on the same time axis, draws it in
+// h:mm: the time left each run showed as a thick line of its colour, its range as a band of that
+// colour's tint, and the true time left (falling a minute per minute to the run's empty point) as a
+// dashed line of the same colour; a key beside the panel's title says which is which. Shown above
+// its dashed line, a run's time left was too long there; below, too short.
 #pragma once
 #include <stdint.h>
 
@@ -21,7 +22,11 @@ const uint8_t ChartBandFirst = 4;       // level 0 (full) .. 3 (empty)
 const uint8_t ChartBandLabelFirst = 8;  // the bands' names, level 0 .. 3
 const uint8_t ChartRunFirst = 12;       // the runs' lines, in turn
 const int ChartRunColours = 8;
-// The palette itself, ChartRunFirst + ChartRunColours entries.
+const uint8_t ChartRunTintFirst = 20;  // the runs' ranges in the panel, a light tint of each
+// A true time left's dashes, in pixels along the line.
+const int ChartDashOn = 8;
+const int ChartDashOff = 6;
+// The palette itself, ChartRunTintFirst + ChartRunColours entries.
 std::vector<Rgb> ChartPalette();
 
 // Where things lie on the chart, worked out from the runs before drawing.

@@ -13,9 +13,10 @@
 const uint16_t ChartNoMinutes = 0xFFFF;
 
 struct ChartPoint {
-  int64_t Ms;              // since the start
-  uint16_t Reading;        // 0: no reading (the line breaks there)
-  uint16_t MinutesTenths;  // the time left shown, or ChartNoMinutes
+  int64_t Ms;                      // since the start
+  uint16_t Reading;                // 0: no reading (the line breaks there)
+  uint16_t MinutesTenths;          // the time left shown, or ChartNoMinutes
+  uint16_t LowTenths, HighTenths;  // its range, or ChartNoMinutes
 };
 
 struct ChartSeries {
@@ -32,4 +33,5 @@ struct ChartSeries {
 const size_t ChartPointsMax = 8192;
 
 void StartSeries(ChartSeries &s, const std::string &name);
-void AddToSeries(ChartSeries &s, int64_t ms, uint16_t reading, uint16_t minutesTenths = ChartNoMinutes);
+void AddToSeries(ChartSeries &s, int64_t ms, uint16_t reading, uint16_t minutesTenths = ChartNoMinutes,
+                 uint16_t lowTenths = ChartNoMinutes, uint16_t highTenths = ChartNoMinutes);

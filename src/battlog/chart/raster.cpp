@@ -17,13 +17,17 @@ void FillRect(Raster &r, int x, int y, int w, int h, uint8_t colour) {
 }
 
 void DrawLine(Raster &r, int x0, int y0, int x1, int y1, int width, uint8_t colour) {
+  DrawDashedLine(r, x0, y0, x1, y1, width, colour, 1, 0);
+}
+
+void DrawDashedLine(Raster &r, int x0, int y0, int x1, int y1, int width, uint8_t colour, int on, int off) {
   // Bresenham, with a square pen centred on each point.
   int dx = abs(x1 - x0), dy = -abs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   int half = (width - 1) / 2;
-  for (;;) {
-    FillRect(r, x0 - half, y0 - half, width, width, colour);
+  for (int step = 0;; ++step) {
+    if (step % (on + off) < on) FillRect(r, x0 - half, y0 - half, width, width, colour);
     if (x0 == x1 && y0 == y1) break;
     int e2 = 2 * err;
     if (e2 >= dy) {

@@ -1,4 +1,5 @@
-// The charge levels' names in the report and on the chart: level 0 (LevelOf's full) to 3 (empty).
+// The levels' names for people, by the log's level column (0 full .. 3 empty): words only, since
+// the monitor numbers the same levels the other way round (its charge level 3 is full).
 #pragma once
 
-const char *const LevelNames[4] = {"0 full", "1 high", "2 low", "3 empty"};
+const char *const LevelNames[4] = {"full", "high", "low", "empty"};

@@ -13,7 +13,9 @@
 #include "battlog/exitstatus.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
+#include "battlog/logger/readfailures.h"
 #include "battlog/logger/session.h"
+#include "battlog/logger/simulate.h"
 #include "battlog/logger/system.h"
 #include "state/config.h"
 #include "state/modes.h"
@@ -25,13 +27,13 @@ const int32_t WindowReadingsMin = 5;
 
 void SayMode(uint8_t mode, bool forced) {
   if (forced)
-    fputs("battlog: mode DEBUG: -debug given, simulated readings\n", stderr);
+    fputs("battlog: mode DEBUG: -debug given, a simulated discharge\n", stderr);
   else if (mode == ModeF200)
     fprintf(stderr, "battlog: mode F200: %s found\n", AdcDevicePath);
   else if (mode == ModeF100)
     fprintf(stderr, "battlog: mode F100: %s found, %s not\n", BattDevicePath, AdcDevicePath);
   else
-    fprintf(stderr, "battlog: mode DEBUG: neither %s nor %s found, simulated readings\n", AdcDevicePath,
+    fprintf(stderr, "battlog: mode DEBUG: neither %s nor %s found, a simulated discharge\n", AdcDevicePath,
             BattDevicePath);
 }
 
@@ -73,6 +75,11 @@ bool LogStillThere(int fd, const char *name, off_t size) {
   if (what == NULL) return true;
   fprintf(stderr, "battlog: %s %s while logging: the run stops\n", name, what);
   return false;
+}
+
+void SayNoReading(uint8_t mode, unsigned long tries) {
+  fprintf(stderr, "battlog: no reading yet (%lu tried): %s cannot be read; logging 0 and trying on\n", tries,
+          mode == ModeF200 ? AdcDevicePath : BattDevicePath);
 }
 
 int WriteFailed(const char *name, int error) {
@@ -135,26 +142,49 @@ int RunLogger(const CommandLine &line) {
     return ExitFailed;
   }
   session.LearnedNote = folder.Note;
+  // A simulated run differs from the last one in its noise and its length, as real runs do.
+  StartDischarge(session.Simulation, options.Cells, static_cast<uint32_t>(time(NULL)) ^ getpid());
+  PlayClock clock;
+  StartPlayClock(clock, mode == ModeDebug ? options.Speed : 1, MonotonicMs(), time(NULL));
+  ReadFailures failures;
+  StartReadFailures(failures);
   int status = ExitOk;
   off_t written = 0;
+  int64_t next = -1;
   for (;;) {
     if (!LogStillThere(fd, name, written)) {
       status = ExitFailed;
       break;
     }
-    int failure = LogReading(session, MonotonicMs(), time(NULL));
+    int64_t now = MonotonicMs();
+    // A played discharge keeps to its grid: a millisecond late would be seconds at its speed.
+    int64_t at = clock.Speed > 1 && next >= 0 ? next : PlayMs(clock, now);
+    int failure = LogReading(session, at, PlayWall(clock, RealMsOf(clock, at), time(NULL)));
     if (failure != 0) {
       status = WriteFailed(name, failure);
       break;
     }
     struct stat st;
     if (fstat(fd, &st) == 0) written = st.st_size;
-    if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
+    if (ReadFailureDue(failures, session.LastReading, now)) SayNoReading(mode, failures.Tries);
+    if (mode == ModeDebug && session.LastReading <= DischargeOffReading) {
+      // As the power would end it: no stop line, so that the run counts as run down.
+      fputs("battlog: the simulated cells are flat: the run ends as the power would, without a stop line\n",
+            stderr);
+      break;
+    }
+    // A played discharge takes every reading, late or not: a busy machine slows it, never thins it.
+    next = clock.Speed > 1 ? at + options.IntervalMs
+                           : NextDeadline(session.StartMs, options.IntervalMs, PlayMs(clock, MonotonicMs()));
+    if (!SleepUntil(RealMsOf(clock, next))) {
       if (!LogStillThere(fd, name, written)) {
         status = ExitFailed;
         break;
       }
-      failure = LogStop(session, MonotonicMs());
+      // A played run that fell behind stops within the slot it waited for, not where real time is.
+      int64_t stopAt = PlayMs(clock, MonotonicMs());
+      if (clock.Speed > 1 && stopAt > next) stopAt = next;
+      failure = LogStop(session, stopAt);
       if (failure != 0) status = WriteFailed(name, failure);
       break;
     }

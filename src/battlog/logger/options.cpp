@@ -11,13 +11,20 @@
 namespace {
 
 const char *const LoggerUsage =
-    "Usage: battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING] [--output FILE]\n"
+    "Usage: battlog [-debug [--cells nimh|alkaline] [--speed N]] [--interval SECONDS]\n"
+    "               [--window SECONDS] [--empty READING] [--output FILE]\n"
     "               [--learn FILE... | --no-learn]\n"
+    "       battlog --version\n"
     "       battlog report FILE... [--chart FILE.png]\n"
     "       battlog replay LOG [--learn FILE... | --no-learn]\n"
     "Logs one battery reading per interval until SIGTERM, SIGINT, SIGHUP or SIGPWR, to FILE and to\n"
     "standard output.\n"
-    "  -debug              simulated readings whatever devices are present (first argument only)\n"
+    "  -debug              a simulated discharge whatever devices are present (first argument\n"
+    "                      only); it ends as the power would, a few minutes past empty\n"
+    "  --cells KIND        -debug's cells: nimh (five hours, flat then a steep end; the default)\n"
+    "                      or alkaline (four hours, a steady fall)\n"
+    "  --speed N           -debug's discharge played N times faster, 1 to 10000 (default 1):\n"
+    "                      --speed 300 plays a five-hour run in a minute, the log's times too\n"
     "  --interval SECONDS  time between readings, 0.01 to 86400 (default 60)\n"
     "  --window SECONDS    the span of readings this run's fall is fitted over, 0.01 to 86400\n"
     "                      (default 600; it must hold at least 5 readings)\n"
@@ -26,7 +33,8 @@ const char *const LoggerUsage =
     "                      an existing file is refused\n"
     "  --learn FILE...     learn the discharge from these complete runs (default: the latest\n"
     "                      complete runs of the same mode in the log's folder)\n"
-    "  --no-learn          learn from no earlier run\n";
+    "  --no-learn          learn from no earlier run\n"
+    "  --version           the version\n";
 const char *const ReportUsage = "usage: battlog report FILE... [--chart FILE.png]\n";
 const char *const ReplayUsage = "usage: battlog replay LOG [--learn FILE... | --no-learn]\n";
 
@@ -38,7 +46,10 @@ enum OptionCode {
   OptOutput,
   OptLearn,
   OptNoLearn,
-  OptChart
+  OptChart,
+  OptCells,
+  OptSpeed,
+  OptVersion
 };
 
 const struct option LongOptions[] = {{"interval", required_argument, NULL, OptInterval},
@@ -48,6 +59,9 @@ const struct option LongOptions[] = {{"interval", required_argument, NULL, OptIn
                                      {"learn", required_argument, NULL, OptLearn},
                                      {"no-learn", no_argument, NULL, OptNoLearn},
                                      {"chart", required_argument, NULL, OptChart},
+                                     {"cells", required_argument, NULL, OptCells},
+                                     {"speed", required_argument, NULL, OptSpeed},
+                                     {"version", no_argument, NULL, OptVersion},
                                      {"help", no_argument, NULL, 'h'},
                                      {NULL, 0, NULL, 0}};
 
@@ -64,7 +78,9 @@ bool Belongs(int code, BattlogCommand command) {
     case OptInterval:
     case OptWindow:
     case OptEmpty:
-    case OptOutput: return command == CommandLog;
+    case OptOutput:
+    case OptCells:
+    case OptSpeed: return command == CommandLog;
     case OptLearn:
     case OptNoLearn: return command != CommandReport;
     case OptChart: return command == CommandReport;
@@ -75,11 +91,15 @@ bool Belongs(int code, BattlogCommand command) {
 void Defaults(CommandLine &line) {
   line.Command = CommandLog;
   line.Help = false;
+  line.Version = false;
   line.Logger.Debug = false;
   line.Logger.IntervalMs = LogIntervalSeconds * 1000;
   line.Logger.WindowMs = LogWindowSeconds * 1000;
   line.Logger.EmptyReading = LogEmptyReading;
   line.Logger.Output = NULL;
+  line.Logger.Cells = CellsNiMH;
+  line.Logger.Speed = 1;
+  line.Logger.Seed = 0;
   line.Files.clear();
   line.Chart = NULL;
   line.Learn = LearnNearby;
@@ -98,6 +118,18 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
   } else if (code == OptOutput) {
     if (value[0] == '\0') return Fail(error, "--output needs a file name");
     line.Logger.Output = value;
+  } else if (code == OptCells) {
+    if (strcmp(value, "nimh") == 0)
+      line.Logger.Cells = CellsNiMH;
+    else if (strcmp(value, "alkaline") == 0)
+      line.Logger.Cells = CellsAlkaline;
+    else
+      return Fail(error, "--cells takes nimh or alkaline, not " + Quoted(value));
+  } else if (code == OptSpeed) {
+    uint16_t speed = 0;
+    if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > 10000)
+      return Fail(error, "--speed takes a whole number from 1 to 10000, not " + Quoted(value));
+    line.Logger.Speed = speed;
   } else if (code == OptChart) {
     if (line.Chart != NULL) return Fail(error, "--chart given twice");
     line.Chart = value;
@@ -135,6 +167,7 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
   optind = 0;             // a fresh start, for a caller that parses more than once
   opterr = 0;             // the messages are this program's own
   bool learning = false;  // positional arguments after --learn are the runs to learn from
+  bool speedGiven = false, cellsGiven = false;
   for (;;) {
     int index = -1;
     // The argument getopt looks at: optind moves past it only at the end of a cluster ("-dash.csv").
@@ -145,6 +178,10 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     std::string name = index >= 0 ? std::string("--") + LongOptions[index].name : arg;
     if (code == 'h') {
       line.Help = true;
+      return true;
+    }
+    if (code == OptVersion) {
+      line.Version = true;
       return true;
     }
     if (code == '?' || (code != OptPositional && code != ':' && !Belongs(code, line.Command))) {
@@ -167,6 +204,8 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
       continue;
     }
     learning = code == OptLearn;
+    speedGiven = speedGiven || code == OptSpeed;
+    cellsGiven = cellsGiven || code == OptCells;
     if (code == OptLearn) {
       if (line.Learn == LearnNone) return Fail(error, "--learn and --no-learn exclude each other");
       line.Learn = LearnNamed;
@@ -183,6 +222,11 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
       return Fail(error, "unknown argument " + Quoted(args[i]));
     line.Files.push_back(args[i]);
   }
+  if (line.Logger.IntervalMs / line.Logger.Speed < 10)
+    return Fail(error, "--speed leaves less than 0.01 s between readings: lower it or lengthen the interval");
+  if (!line.Logger.Debug && (speedGiven || cellsGiven))
+    return Fail(error, std::string(speedGiven ? "--speed" : "--cells") +
+                           " is for the simulated discharge: give -debug first");
   if (line.Command == CommandReport && line.Files.empty()) return Fail(error, "no log to report on");
   if (line.Command == CommandReplay && line.Files.empty())
     return Fail(error, "replay needs the log to replay");

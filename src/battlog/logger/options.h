@@ -1,6 +1,7 @@
 // battlog's command line, one parser for the logger and its subcommands:
-//   battlog [-debug] [--interval SECONDS] [--window SECONDS] [--empty READING] [--output FILE]
-//           [--learn FILE... | --no-learn]
+//   battlog [-debug [--cells nimh|alkaline] [--speed N]] [--interval SECONDS] [--window SECONDS]
+//           [--empty READING] [--output FILE] [--learn FILE... | --no-learn]
+//   battlog --version
 //   battlog report FILE... [--chart FILE.png]
 //   battlog replay LOG [--learn FILE... | --no-learn]
 #pragma once
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "battlog/logger/simulate.h"
 
 enum BattlogCommand { CommandLog, CommandReport, CommandReplay };
 
@@ -21,11 +24,15 @@ struct LoggerOptions {
   int32_t WindowMs;       // --window: the readings the time-left slope is fitted over
   uint16_t EmptyReading;  // --empty: the reading taken as empty
   const char *Output;     // --output, or NULL for the next free battlog-NNN.csv
+  SimulatedCells Cells;   // --cells: the DEBUG mode's simulated discharge
+  int32_t Speed;          // --speed: how many times faster than real time it plays (1 unless given)
+  uint32_t Seed;          // the simulated run's noise and length; the logger draws it at the start
 };
 
 struct CommandLine {
   BattlogCommand Command;
-  bool Help;  // --help or -h: print the command's usage and do nothing else
+  bool Help;     // --help or -h: print the command's usage and do nothing else
+  bool Version;  // --version: print the version and do nothing else
   LoggerOptions Logger;
   std::vector<const char *> Files;  // report: the logs; replay: the one log
   const char *Chart;                // report --chart, or NULL

@@ -107,12 +107,18 @@ bool StartLogSession(LogSession &session, int fd, uint8_t mode, const LoggerOpti
   session.Started = false;
   session.StartMs = 0;
   session.LearnedNote.clear();
+  StartDischarge(session.Simulation, options.Cells, options.Seed);
+  session.LastReading = 0;
   return StartEstimate(session.TimeLeft, mode, options.WindowMs, options.IntervalMs, options.EmptyReading,
                        learned);
 }
 
 int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
-  uint16_t reading = LoggedReading(SampleBattery(session.Settings.Mode));
+  // The estimate sees the time as the log keeps it, so that a replay of the log sees the same.
+  int64_t ms = session.Started ? RoundToDecimals(nowMs - session.StartMs, session.Decimals) : 0;
+  uint16_t reading = session.Settings.Mode == ModeDebug ? DischargeReading(session.Simulation, ms)
+                                                        : LoggedReading(SampleBattery(session.Settings.Mode));
+  session.LastReading = reading;
   if (!session.Started) {
     session.Started = true;
     session.StartMs = nowMs;
@@ -124,8 +130,6 @@ int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
       if (error != 0) return error;
     }
   }
-  // The estimate sees the time as the log keeps it, so that a replay of the log sees the same.
-  int64_t ms = RoundToDecimals(nowMs - session.StartMs, session.Decimals);
   char line[LogLineMax + 2];
   size_t length = EstimateLine(session.TimeLeft, session.Settings, session.Decimals, wall, ms, reading, line,
                                sizeof line);

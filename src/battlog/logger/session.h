@@ -14,6 +14,7 @@
 #include "battlog/estimate/learn.h"
 #include "battlog/format/lines.h"
 #include "battlog/logger/options.h"
+#include "battlog/logger/simulate.h"
 
 struct LogSession {
   int Fd;
@@ -23,6 +24,8 @@ struct LogSession {
   bool Started;             // the header is out and StartMs is the first reading's time
   int64_t StartMs;          // monotonic
   std::string LearnedNote;  // what learning left unread, for the learned line
+  Discharge Simulation;     // the DEBUG mode's readings
+  uint16_t LastReading;     // of the latest line, 0 when it failed
 };
 
 // What the log keeps of a sample: its reading, or 0 when none was obtained (the device failed or

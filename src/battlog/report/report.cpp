@@ -60,15 +60,24 @@ void StartGathering(Report &r, const LoggedRun &run) {
   StartSeries(g.Series, "");
 }
 
+// A time left for the chart, kept clear of its "none".
+uint16_t ChartTenths(uint32_t tenths) {
+  return static_cast<uint16_t>(tenths < ChartNoMinutes ? tenths : ChartNoMinutes - 1);
+}
+
 void GatherRow(const LoggedRun &run, const LogRow &row, void *context) {
   Report &r = *static_cast<Report *>(context);
   if (r.Index != run.Index) StartGathering(r, run);
   Gathered &g = r.Slots[r.Current];
   AddToSummary(g.Summary, row);
   AddToAudit(g.Audit, row);
-  if (r.Chart)
+  if (r.Chart) {
+    bool range = row.HaveMinutes && row.HaveRange;
     AddToSeries(g.Series, row.Ms, row.Reading,
-                row.HaveMinutes ? static_cast<uint16_t>(row.MinutesTenths) : ChartNoMinutes);
+                row.HaveMinutes ? ChartTenths(row.MinutesTenths) : ChartNoMinutes,
+                range ? ChartTenths(row.LowTenths) : ChartNoMinutes,
+                range ? ChartTenths(row.HighTenths) : ChartNoMinutes);
+  }
 }
 
 // A run of a version this battlog does not read: said where its block would be, and on standard

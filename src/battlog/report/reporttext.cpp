@@ -169,7 +169,7 @@ void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const R
     fputc('\n', out);
     PrintFall(out, s);
     if (s.LastReading != 0)
-      fprintf(out, "  last      %u (level %d) at %s\n", s.LastReading, s.LastLevel,
+      fprintf(out, "  last      %u (%s) at %s\n", s.LastReading, LevelNames[s.LastLevel & 3],
               Duration(s.LastMs, length).c_str());
     else if (s.FitCount > 0)
       fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
