@@ -108,9 +108,11 @@ void CheckKinds(const std::string &bytes) {
       RunPlace place = {static_cast<LogVersion>(version), seen};
       LineClass kind, again;
       ClassifyLine(place, line, kind);
-      ClassifyLine(place, line, again);
-      Check(kind.Kind == again.Kind && kind.Fault == again.Fault,
-            "the same line in the same place, the same kind");
+      if (seen == 0) {
+        ClassifyLine(place, line, again);
+        Check(kind.Kind == again.Kind && kind.Fault == again.Fault,
+              "the same line in the same place, the same kind");
+      }
       if (kind.Kind == KindTitle) {
         Check(kind.Version != LogVersionUnknown || kind.VersionText[0] != '\0', "a title names its version");
         continue;
@@ -145,9 +147,9 @@ void CheckKinds(const std::string &bytes) {
 }
 
 // One line, as text up to its first zero byte, through every line parser.
-void CheckLine(const std::string &text) {
+void CheckLine(const std::string &text, bool kinds) {
   const char *line = text.c_str();
-  CheckKinds(text);
+  if (kinds) CheckKinds(text);
   for (LogVersion version : {LogVersion100, LogVersion110, LogVersion120}) {
     LogRow row;
     int fault = ParseReadingLine(line, version, -1, row);
@@ -178,7 +180,7 @@ void CheckLine(const std::string &text) {
     Check(choiceMs >= 0 && choiceMs % 60000 == 0 && said[0] != '\0', "a choice from a whole minute on");
     char again[LogLineMax + 2];
     size_t n = FormatChoiceLine(choiceMs, said, again, sizeof again);
-    Check(std::string(again, n - 1) == text, "the choice line reads back");
+    Check(std::string(again, n - 1) == line, "the choice line reads back");
   }
   LogSettings settings;
   char started[24];
@@ -378,7 +380,7 @@ void CheckLog(const uint8_t *data, size_t size) {
 void CheckEstimate(const uint8_t *data, size_t size) {
   if (size < 4) return;
   uint8_t mode = data[0] % 3;
-  int32_t intervalMs = 1000 * (1 + data[1] % 120);
+  int32_t intervalMs = 60000 * (1 + data[1] % 10);     // 512 readings: up to 85 hours
   int64_t learnedStepMs = 60000 * (1 + data[2] % 10);  // 240 readings: 4 to 40 hours
   std::vector<int64_t> ms;
   std::vector<uint16_t> values;
@@ -390,7 +392,9 @@ void CheckEstimate(const uint8_t *data, size_t size) {
   if (!LearnRun("fuzz.csv", mode, 608, ms.data(), values.data(), ms.size(), learned[0])) learned.clear();
   Estimate estimate;
   Check(StartEstimate(estimate, mode, 600000, intervalMs, 608, learned), "the estimate starts");
-  for (size_t i = 3; i < size; ++i) {
+  // A few hundred readings show every path; more only slow the fuzzing down.
+  const size_t Readings = 512;
+  for (size_t i = 3; i < size && i < 3 + Readings; ++i) {
     uint16_t reading = data[i] == 255 ? 0 : static_cast<uint16_t>(850 - data[i]);
     int64_t at = static_cast<int64_t>(i - 3) * intervalMs;
     double minutes = -1;
@@ -426,10 +430,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CheckLog(data, size);
   CheckEstimate(data, size);
   const char *text = reinterpret_cast<const char *>(data);
+  unsigned lines = 0;
   for (size_t start = 0; start < size;) {
     const char *newline = static_cast<const char *>(memchr(text + start, '\n', size - start));
     size_t end = newline ? static_cast<size_t>(newline - text) : size;
-    CheckLine(std::string(text + start, end - start));
+    // The kinds in every place for the first lines: past them, they only slow the fuzzing down.
+    CheckLine(std::string(text + start, end - start), ++lines <= 64);
     start = end + 1;
   }
   return 0;

@@ -272,9 +272,9 @@ TEST(LogLine, ChoiceLinesReadBackAndNothingElseDoes) {
     EXPECT_EQ(ms, c.readMs);
     EXPECT_EQ(std::string(text), written.substr(written.find(" on: ") + 5));
   }
-  for (const char *bad :
-       {"# from 1:10 on:", "# from 1:10 on: ", "# from 1:60 on: rate", "# from 01:10 on: rate",
-        "# from 1:1 on: rate", "# from -1:10 on: rate", "# from 1:10 on:rate", "# from 1:10: rate"}) {
+  for (const char *bad : {"# from 1:10 on:", "# from 1:10 on: ", "# from 1:60 on: rate",
+                          "# from 01:10 on: rate", "# from 1:1 on: rate", "# from -1:10 on: rate",
+                          "# from 1:10 on:rate", "# from 1:10: rate", "# from 1:10 on: ra\x13te"}) {
     int64_t ms;
     const char *text;
     EXPECT_FALSE(ParseChoiceLine(bad, ms, text)) << bad;

@@ -226,6 +226,8 @@ bool ParseChoiceLine(const char *line, int64_t &ms, const char *&text) {
   uint32_t h;
   if (!ParseCount(hours, h) || minutes > 59) return false;
   text = line + at + 1;
+  for (const char *c = text; *c != '\0'; ++c)
+    if (static_cast<unsigned char>(*c) < 32) return false;  // the writer writes none
   // Printed back through the writer's own format, it must be the same line: nothing else slips in.
   char again[LogLineMax + 1];
   snprintf(again, sizeof again, LogChoiceFormat, static_cast<long>(h), static_cast<int>(minutes), text);
