@@ -198,7 +198,8 @@ TEST_F(ReportEndToEnd, TwoRunsInOneFileAreReportedApart) {
 // learning from such a file takes each of its complete runs.
 TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
   std::string complete = LogHeader110();
-  for (int m = 0; m < 200; ++m) complete += ReadingLine110(m * 60, "F100", 800 - m);
+  // Begun as old.csv began (860), so that old.csv's replay may learn from it; empty at 3:12.
+  for (int m = 0; m < 200; ++m) complete += ReadingLine110(m * 60, "F100", 860 - m * 252 / 192);
   t.Write("joined.csv", ReadFile(t.Path("old.csv")) + complete);
   Result r = Battlog("replay", t.dir, {"joined.csv", "--no-learn"});
   EXPECT_EQ(r.status, 0) << r.err;

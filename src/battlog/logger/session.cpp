@@ -25,17 +25,14 @@ uint16_t LoggedReading(const BatterySample &sample) {
   return sample.Outcome == SampleOk && sample.ShortReads == 0 ? sample.Reading : 0;
 }
 
-void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   std::string lines[4]) {
   char line[LogLineMax + 2];
   lines[0] = std::string(LogTitleLine) + "\n";
   lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
-  std::vector<size_t> used;
-  if (firstReading != 0)
-    used = FittingRuns(estimate.Learned, settings.Mode, firstReading);
-  else
-    for (size_t i = 0; i < estimate.Learned.size() && used.size() < MaxLearnedRuns; ++i)
-      if (estimate.Learned[i].Mode == settings.Mode) used.push_back(i);
+  // The estimate chooses here, once: the header names exactly the runs it uses.
+  ChooseRuns(estimate, firstReading);
+  const std::vector<size_t> &used = estimate.Used;
   std::vector<const char *> names;
   std::vector<int64_t> durations;
   for (size_t i = 0; i < used.size(); ++i) {
@@ -50,10 +47,10 @@ void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_
 
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size) {
-  double minutes = -1;
-  EstimateBasis basis = AddReading(estimate, ms, reading, minutes);
-  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, minutes >= 0, minutes,
-                           basis);
+  TimeLeftFigure figure;
+  AddReading(estimate, ms, reading, figure);
+  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, figure.Minutes >= 0,
+                           figure.Minutes, figure.Basis);
 }
 
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,

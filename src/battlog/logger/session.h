@@ -28,9 +28,9 @@ struct LogSession {
 uint16_t LoggedReading(const BatterySample &sample);
 
 // The header's four lines (title, settings, learned, columns), each with its newline. The learned
-// line names the runs the estimate uses from a first reading of firstReading on (when that reading
-// failed: the newest it may use).
-void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+// line names the runs the estimate uses, chosen here for a first reading of firstReading (when that
+// reading failed: the newest it may use).
+void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   std::string lines[4]);
 // Hands the reading made ms after the first one to the estimate and formats its line.
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
