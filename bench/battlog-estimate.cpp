@@ -85,6 +85,9 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   if (!StartEstimate(e, t.Mode, WindowMs, static_cast<int32_t>(s.intervalMs), traces::EmptyReading, learned))
     std::abort();
   int64_t change = s.loadFrom >= 0 ? ChangeMs(s, t) + 30 * 60000 : -1;
+  // Before a change of play or the plug, the truth holds what no estimate can know yet: those
+  // lines are measured in the plain situations.
+  int64_t from = s.loadFrom >= 0 ? ChangeMs(s, t) : t.MainsFromMs >= 0 ? t.MainsFromMs : 0;
   for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
     TimeLeftFigure f;
     AddReading(e, t.Ms[i], t.Readings[i], f);
@@ -103,6 +106,7 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
       p.mainsBlank += f.Minutes < 0;
       continue;
     }
+    if (t.Ms[i] < from) continue;
     double truth = (t.EmptyMs - t.Ms[i]) / 60000.0;
     bool late = t.Ms[i] * 10 >= t.EmptyMs;
     ++p.before;

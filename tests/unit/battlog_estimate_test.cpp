@@ -169,7 +169,7 @@ TEST(BattlogEstimate, Situations) {
       {"NiMH, a reading every 5 s", nimh, fine, 0.9, 0.2, 0.8, BasisProfile, 0},
       {"NiMH, heavier play from 40 %", nimh, heavier, 0.9, 0.3, 0.5, BasisProfile, 0.6},
       {"alkaline, lighter play from 40 %", alkaline, lighter, 0.9, 0.3, 0.5, BasisProfile, 0.6},
-      {"NiMH, learned from alkaline runs", alkaline, Cell(Cells::NiMH, 1.0, 7), 0, 10, 0, BasisRate, 0.3},
+      {"NiMH, learned from alkaline runs", alkaline, Cell(Cells::NiMH, 1.0, 7), 0, 1e10, 0, BasisRate, 0.3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

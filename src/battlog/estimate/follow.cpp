@@ -96,7 +96,8 @@ bool RecentSpeed(const Following &f, double &speed, double &error, int64_t &mean
   double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;  // seconds: a few dozen values
   for (int32_t i = 0; i < f.Count; ++i) {
     int32_t k = (f.Oldest + i) % PaceSamples;
-    double x = static_cast<double>((f.SampleMs[k] - t0) / 1000), y = static_cast<double>((f.SamplePos[k] - p0) / 1000);
+    double x = static_cast<double>((f.SampleMs[k] - t0) / 1000),
+           y = static_cast<double>((f.SamplePos[k] - p0) / 1000);
     sx += x;
     sy += y;
     sxx += x * x;
@@ -146,7 +147,8 @@ void ResumeFollowing(Following &f) {
   f.Misses = 0;
 }
 
-bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs, RunFigure &figure) {
+bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs,
+                 RunFigure &figure) {
   if (f.Dropped || w.Count < MinPlaceReadings) return false;
   int32_t mean16 = static_cast<int32_t>((w.SumReadings * 16 + w.Count / 2) / w.Count);
   int64_t meanMs = w.SumMs / w.Count;
@@ -164,7 +166,8 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
   bool haveRecent = RecentSpeed(f, recent, error, recentMs, recentPos);
   // On a flat stretch a count of noise moves the place far: the line through the recent places
   // says where this run stands better than the last place alone.
-  if (haveRecent && recent > 0) pos = recentPos + static_cast<int64_t>(recent * static_cast<double>(meanMs - recentMs));
+  if (haveRecent && recent > 0)
+    pos = recentPos + static_cast<int64_t>(recent * static_cast<double>(meanMs - recentMs));
   int64_t speed = AnchorSpeed(f, meanMs, pos);
   int64_t apartPermille = 0;  // how far the recent speed lies from the one used: it may be the truer
   if (meanMs - f.AnchorMs >= RecentMs && haveRecent && recent > 0) {
@@ -174,17 +177,19 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
     // speed is too loose to tell.
     int64_t spanMs = meanMs - f.SampleMs[f.Oldest];
     int64_t byRecent = f.SamplePos[f.Oldest] + static_cast<int64_t>(recent * static_cast<double>(spanMs));
-    int32_t counts16 = CurveReading16(run, byRecent) - CurveReading16(run, f.SamplePos[f.Oldest] + speed * spanMs / 1000);
+    int32_t counts16 =
+        CurveReading16(run, byRecent) - CurveReading16(run, f.SamplePos[f.Oldest] + speed * spanMs / 1000);
     if (counts16 < 0) counts16 = -counts16;
-    if (apart * 1000 > static_cast<double>(RecentApartPermille * speed) && apart > RecentApartErrors * error * 1000 &&
-        counts16 >= RecentApartCounts16) {
+    if (apart * 1000 > static_cast<double>(RecentApartPermille * speed) &&
+        apart > RecentApartErrors * error * 1000 && counts16 >= RecentApartCounts16) {
       f.AnchorMs = recentMs;
       f.AnchorPos = recentPos;
       f.PriorSpeed = static_cast<int64_t>(recent * 1000);
       f.PriorWeightMs = (meanMs - recentMs) + 1;
       speed = AnchorSpeed(f, meanMs, pos);
     }
-    apartPermille = static_cast<int64_t>((recent * 1000 - static_cast<double>(speed)) * 1000 / static_cast<double>(speed));
+    apartPermille = static_cast<int64_t>((recent * 1000 - static_cast<double>(speed)) * 1000 /
+                                         static_cast<double>(speed));
     if (apartPermille < 0) apartPermille = -apartPermille;
     apartPermille = apartPermille > 2000 ? 1000 : apartPermille / 2;
   }
@@ -223,7 +228,8 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
   return true;
 }
 
-bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, int64_t nowMs, RunFigure &figure) {
+bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, int64_t nowMs,
+                    RunFigure &figure) {
   int32_t level = t.Level;
   if (f.Dropped || level > 2 || run.LevelMs[level] < 0) return false;  // the learned run began emptier
   int64_t speed = 1000;

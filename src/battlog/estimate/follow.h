@@ -53,5 +53,7 @@ void StartFollowing(Following &f, const LearnedRun &run);
 // After external power: this run's place must be found again; its speed so far is kept.
 void ResumeFollowing(Following &f);
 // False when there is no figure yet; sets f.Dropped when the run does not fit.
-bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs, RunFigure &figure);
-bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, int64_t nowMs, RunFigure &figure);
+bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs,
+                 RunFigure &figure);
+bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, int64_t nowMs,
+                    RunFigure &figure);

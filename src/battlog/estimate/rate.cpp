@@ -42,7 +42,9 @@ namespace {
 // The figure's 9-in-10 range: the slope's error (1.64 standard errors), and, below the figure, the
 // bend a straight line cannot see (a fall that grows faster near the end).
 const double RangeErrors = 1.64;
-const double BendShare = 0.3;
+const double BendShare = 0.5;
+// The gentler line's time left against the figure beyond which neither is told.
+const double RateDisagree = 3;
 // F200: levels of one run differ in length; the range a figure from the last whole level carries.
 const double LevelLow = 0.45, LevelHigh = 1.4;
 // Minutes the range reaches at least on either side of a figure.
@@ -122,8 +124,22 @@ bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t em
   figure.Minutes = way / -line.Slope;
   if (figure.Minutes < 0) figure.Minutes = 0;  // the line is already past the empty point
   r.Shown = figure.Minutes <= 24 * 60;
+  // The range: the slope's error either way; above, as far as the gentler line reaches; below, the
+  // bend a line misses, and more when the fall is growing (the window's line the steeper).
   double error = RangeErrors / sqrt(line.Ratio2 > 1 ? line.Ratio2 : 1);
-  Widen(figure, 1 - BendShare - error, 1 + error);
+  const Line &gentle = longLine.Slope < shortLine.Slope ? shortLine : longLine;
+  double gentleMinutes = gentle.Slope < 0 ? (gentle.Now - emptyReading) / -gentle.Slope : figure.Minutes;
+  double growing =
+      shortLine.Slope < longLine.Slope && longLine.Slope < 0 ? longLine.Slope / shortLine.Slope : 1;
+  if (gentleMinutes > RateDisagree * figure.Minutes) {  // the two lines tell different stories
+    r.Shown = false;
+    return false;
+  }
+  double low = 1 - BendShare - error;
+  if (growing * growing < low) low = growing * growing;
+  Widen(figure, low, 1 + error);
+  if (gentleMinutes * (1 + error) > figure.High && gentleMinutes < 24 * 60)
+    figure.High = gentleMinutes * (1 + error);
   return r.Shown;
 }
 
