@@ -155,6 +155,9 @@ std::vector<Situation> Situations() {
   add("NiMH, begun half charged", Kind::Fits, Folder(Cells::NiMH), half);
   half.cells = Cells::Alkaline;
   add("alkaline, begun half charged", Kind::Fits, Folder(Cells::Alkaline), half);
+  half.cells = Cells::F200;
+  half.startShare = 0.6;
+  add("F200, begun in its second level", Kind::Fits, Folder(Cells::F200), half);
   Spec often = Cell(Cells::NiMH);
   often.intervalMs = 5000;
   add("NiMH, a reading every 5 s", Kind::Fits, Folder(Cells::NiMH), often);

@@ -62,7 +62,7 @@ std::vector<LearnedRun> Folder(std::vector<Spec> specs) {
 }
 
 Figures Measure(const Trace &t, const std::vector<LearnedRun> &learned, EstimateBasis expected,
-                int64_t laterMs = 0, int64_t intervalMs = Minute) {
+                int64_t laterMs = 0, int64_t intervalMs = Minute, int64_t untilMs = INT64_MAX) {
   Estimate e;
   EXPECT_TRUE(
       StartEstimate(e, t.Mode, Window, static_cast<int32_t>(intervalMs), traces::EmptyReading, learned));
@@ -106,7 +106,7 @@ Figures Measure(const Trace &t, const std::vector<LearnedRun> &learned, Estimate
       held += figure.Low <= truth && truth <= figure.High;
     }
     if (late && truth > 10 && (figure.Minutes >= 2 * truth || figure.Minutes <= truth / 2)) ++wild;
-    if (t.Ms[i] >= laterMs) errors.push_back(std::fabs(figure.Minutes - truth) / truth);
+    if (t.Ms[i] >= laterMs && t.Ms[i] < untilMs) errors.push_back(std::fabs(figure.Minutes - truth) / truth);
   }
   EndEstimate(e);
   if (!errors.empty()) {
@@ -149,11 +149,12 @@ TEST(BattlogEstimate, Situations) {
     double minShown, maxMedian, minHeld;
     EstimateBasis expected;
     double laterShare;  // errors and ranges counted from this share of the run on
+    double untilShare;  // errors counted until this share
   };
   const Case cases[] = {
-      {"NiMH, shorter", nimh, Cell(Cells::NiMH, 0.75, 7), 0.9, 0.2, 0.8, BasisProfile, 0},
-      {"alkaline, longer", alkaline, Cell(Cells::Alkaline, 1.25, 7), 0.9, 0.15, 0.8, BasisProfile, 0},
-      {"F200, shorter", {Cell(Cells::F200)}, Cell(Cells::F200, 0.8, 7), 0.9, 0.25, 0.8, BasisProfile, 0},
+      {"NiMH, shorter", nimh, Cell(Cells::NiMH, 0.75, 7), 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"alkaline, longer", alkaline, Cell(Cells::Alkaline, 1.25, 7), 0.9, 0.15, 0.8, BasisProfile, 0, 1},
+      {"F200, shorter", {Cell(Cells::F200)}, Cell(Cells::F200, 0.8, 7), 0.9, 0.25, 0.8, BasisProfile, 0, 1},
       {"F200 short first level, longer",
        {Cell(Cells::F200ShortFirst)},
        Cell(Cells::F200ShortFirst, 1.2, 7),
@@ -161,21 +162,24 @@ TEST(BattlogEstimate, Situations) {
        0.25,
        0.8,
        BasisProfile,
-       0},
-      {"NiMH begun half charged", nimh, half, 0.9, 0.2, 0.8, BasisProfile, 0},
-      {"F200 begun in its second level", {Cell(Cells::F200)}, halfF200, 0.9, 0.25, 0.8, BasisProfile, 0},
-      {"NiMH, a folder of both kinds", mixed, Cell(Cells::NiMH, 1.0, 7), 0.9, 0.2, 0.8, BasisProfile, 0},
-      {"NiMH, failed reads and glitches", nimh, noisy, 0.3, 0.25, 0.6, BasisProfile, 0},
-      {"NiMH, a reading every 5 s", nimh, fine, 0.9, 0.2, 0.8, BasisProfile, 0},
-      {"NiMH, heavier play from 40 %", nimh, heavier, 0.9, 0.3, 0.5, BasisProfile, 0.6},
-      {"alkaline, lighter play from 40 %", alkaline, lighter, 0.9, 0.3, 0.5, BasisProfile, 0.6},
-      {"NiMH, learned from alkaline runs", alkaline, Cell(Cells::NiMH, 1.0, 7), 0, 1e10, 0, BasisRate, 0.3},
+       0,
+       1},
+      {"NiMH begun half charged", nimh, half, 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      // Until its first whole level: begun somewhere in a level, taken as half way through it.
+      {"F200 begun in its second level", {Cell(Cells::F200)}, halfF200, 0.9, 0.2, 0.8, BasisProfile, 0, 0.4},
+      {"NiMH, a folder of both kinds", mixed, Cell(Cells::NiMH, 1.0, 7), 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"NiMH, failed reads and glitches", nimh, noisy, 0.3, 0.25, 0.6, BasisProfile, 0, 1},
+      {"NiMH, a reading every 5 s", nimh, fine, 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"NiMH, heavier play from 40 %", nimh, heavier, 0.9, 0.3, 0.5, BasisProfile, 0.6, 1},
+      {"alkaline, lighter play from 40 %", alkaline, lighter, 0.9, 0.3, 0.5, BasisProfile, 0.6, 1},
+      {"NiMH, learned from alkaline runs", alkaline, Cell(Cells::NiMH, 1.0, 7), 0, 1e10, 0, BasisRate, 0.3,
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Trace t = traces::MakeTrace(c.run);
     Figures f = Measure(t, Folder(c.learned), c.expected, static_cast<int64_t>(c.laterShare * t.EmptyMs),
-                        c.run.intervalMs);
+                        c.run.intervalMs, static_cast<int64_t>(c.untilShare * t.EmptyMs));
     EXPECT_GE(f.shown, c.minShown);
     EXPECT_LE(f.medianError, c.maxMedian);
     EXPECT_GE(f.held, c.minHeld);
