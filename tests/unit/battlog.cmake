@@ -23,6 +23,7 @@ battmon_test(battlog_logger_test
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_pacing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_header_test.cpp
   LIBS battlog_logger battery_core)
 
 # 100,000 readings in-process over the scripted device layer, in place of the real one.
