@@ -143,13 +143,17 @@ TEST_F(ReportEndToEnd, OldAndNewLogsSideBySide) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char *expected : {
            "v100.csv\n  mode      F100, one reading every 60 s\n",
-           "  audit     time left against the empty point, reached at 3:12\n"
-           "            median error 0 % over 192 lines, 100 % of them within 25 %\n"
+           "  audit     time left: within 25 % of the truth on 100 % of lines; never twice or half the "
+           "truth\n"
+           "            against the empty point, reached at 3:12\n"
+           "            median error 0 % over 192 lines\n"
            "            first shown at 0:00 (0 % of the way), 1.0.0 log, no basis\n  skipped   "
            "nothing\n\nv110.csv\n",
            "  ended     stopped after 3:20\n"
-           "  audit     time left against the empty point, reached at 3:12\n"
-           "            median error +100 % over 192 lines, 0 % of them within 25 %\n"
+           "  audit     time left: within 25 % of the truth on 0 % of lines; twice or half the truth on 100 "
+           "%\n"
+           "            against the empty point, reached at 3:12\n"
+           "            median error +100 % over 192 lines\n"
            "            first shown at 0:00 (0 % of the way), basis profile, learned from a.csv (3:10)\n",
        })
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;

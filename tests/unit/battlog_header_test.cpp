@@ -24,8 +24,9 @@ LearnedRun StraightRun(const std::string &name, uint16_t start, int minutes) {
 }
 
 TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
-  std::vector<LearnedRun> learned = {StraightRun("alkaline.csv", 880, 240), StraightRun("nimh-1.csv", 800, 300),
-                                     StraightRun("nimh-2.csv", 795, 280), StraightRun("old.csv", 700, 100)};
+  std::vector<LearnedRun> learned = {StraightRun("alkaline.csv", 880, 240),
+                                     StraightRun("nimh-1.csv", 800, 300), StraightRun("nimh-2.csv", 795, 280),
+                                     StraightRun("old.csv", 700, 100)};
   LogSettings settings = {ModeF100, 60000, 600000, 608, 0};
   struct Case {
     uint16_t first;  // the first reading; 0: it failed
@@ -33,7 +34,8 @@ TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
   } cases[] = {
       {800, "# learned from nimh-1.csv (5:00), nimh-2.csv (4:40)\n"},
       {878, "# learned from alkaline.csv (4:00)\n"},
-      {760, "# learned from nimh-2.csv (4:40), nimh-1.csv (5:00), alkaline.csv (4:00)\n"},  // a partial charge
+      {760,
+       "# learned from nimh-2.csv (4:40), nimh-1.csv (5:00), alkaline.csv (4:00)\n"},  // a partial charge
       {950, "# learned from no earlier run\n"},
       {0, "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40)\n"},
   };
