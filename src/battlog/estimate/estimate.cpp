@@ -87,12 +87,10 @@ bool ProfileFigure(Estimate &e, int64_t now, TimeLeftFigure &figure) {
   if (reach < RangeFloorMs) reach = RangeFloorMs;
   if (median - reach < low) low = median - reach;
   if (median + reach > high) high = median + reach;
-  if (median > static_cast<int64_t>(TimeLeftMaxMinutes * 60000)) return false;
   if (low < 0) low = 0;
   figure.Minutes = static_cast<double>(median) / 60000.0;
   figure.Low = static_cast<double>(low) / 60000.0;
   figure.High = static_cast<double>(high) / 60000.0;
-  if (figure.High > TimeLeftMaxMinutes) figure.High = TimeLeftMaxMinutes;
   figure.Basis = BasisProfile;
   return true;
 }
@@ -101,10 +99,10 @@ bool RateFigureNow(Estimate &e, int64_t now, TimeLeftFigure &figure) {
   RateFigure rate;
   bool has = e.Mode == ModeF200 ? LevelRateMinutes(e.Levels, now, rate)
                                 : FitMinutes(e.Rate, e.Window, now, e.EmptyReading, rate);
-  if (!has || rate.Minutes > TimeLeftMaxMinutes) return false;
+  if (!has) return false;
   figure.Minutes = rate.Minutes;
   figure.Low = rate.Low;
-  figure.High = rate.High > TimeLeftMaxMinutes ? TimeLeftMaxMinutes : rate.High;
+  figure.High = rate.High;
   figure.Basis = BasisRate;
   return true;
 }
@@ -208,7 +206,7 @@ void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figur
   }
   int64_t now = ms - e.FirstMs;
   bool resumed = false;
-  if (e.Mode != ModeF200 && WatchMains(e.Mains, reading)) {
+  if (e.Mode == ModeF100 && WatchMains(e.Mains, reading)) {
     if (e.Mains.OnMains) {
       e.Basis = BasisMains;
       e.Change = std::string(LogBasisNames[BasisMains]) + "; the readings rose";

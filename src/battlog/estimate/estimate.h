@@ -4,7 +4,7 @@
 // With learned runs (profile.h) that fit this run, each followed and checked (follow.h): the
 // median of their figures is shown, and the range spans each one's figure widened by its spread.
 // Without learned runs, once all are dropped, or before they give a figure: this run's fall alone
-// (rate.h). On external power (mains.h, F100 and simulated): basis mains and no figure, until the
+// (rate.h). On external power (mains.h, F100): basis mains and no figure, until the
 // fall resumes; then each learned run's place is found again and the fall's line starts afresh.
 // F100 and simulated readings reach the window MainsReadings - 1 readings late, so that none
 // taken on the mains does, each as the median of itself and its neighbours.
@@ -32,8 +32,6 @@
 const int32_t FitTolerance = 24;
 // Learned runs used at most.
 const size_t MaxLearnedRuns = 3;
-// No figure above a day: the log's reader refuses it.
-const double TimeLeftMaxMinutes = 24 * 60;
 
 struct Estimate {
   uint8_t Mode;

@@ -1,9 +1,9 @@
-// External power, seen in the readings of the F100 and simulated modes: a battery only falls, so
+// External power, seen in the F100's readings: a battery only falls, so
 // readings that stand well above the lowest the run has reached, several in a row, mean the console
 // is on the mains (a jump to the charger's level, or a steady rise while the cells charge). It is
 // off the mains again once the readings stand well below the highest seen on it, several in a row.
-// A single glitch, either way, moves nothing. The F200's states are not watched: a fuller state there is a
-// waver at a boundary.
+// A single glitch, either way, moves nothing. The F200's states are not watched (a fuller state
+// there is a waver at a boundary), nor the simulated readings of the debug mode.
 #pragma once
 #include <stdint.h>
 

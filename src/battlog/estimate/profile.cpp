@@ -73,7 +73,7 @@ bool LearnRun(const std::string &name, uint8_t mode, uint16_t emptyReading, cons
     if (readings[i] == 0) continue;
     if (i > 0 && ms[i] < lastMs) return false;  // time must not run back
     lastMs = ms[i];
-    if (mode != ModeF200 && WatchMains(mains, readings[i]) && mains.OnMains) {
+    if (mode == ModeF100 && WatchMains(mains, readings[i]) && mains.OnMains) {
       for (int32_t k = 1; k < MainsReadings && !times.empty(); ++k) {
         times.pop_back();
         values.pop_back();

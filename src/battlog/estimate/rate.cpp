@@ -2,6 +2,12 @@
 
 #include <math.h>
 
+#include "battlog/format/logformat.h"
+
+namespace {
+const double MaxMinutes = LogMinutesLeftMax;  // the log holds no more
+}  // namespace
+
 void StartRate(RateState &r, int32_t windowMs) {
   r.Shown = false;
   r.Fitting = false;
@@ -123,7 +129,7 @@ bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t em
   }
   figure.Minutes = way / -line.Slope;
   if (figure.Minutes < 0) figure.Minutes = 0;  // the line is already past the empty point
-  r.Shown = figure.Minutes <= 24 * 60;
+  r.Shown = figure.Minutes <= MaxMinutes;
   // The range: the slope's error either way; above, as far as the gentler line reaches; below, the
   // bend a line misses, and more when the fall is growing (the window's line the steeper).
   double error = RangeErrors / sqrt(line.Ratio2 > 1 ? line.Ratio2 : 1);
@@ -138,7 +144,7 @@ bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t em
   double low = 1 - BendShare - error;
   if (growing * growing < low) low = growing * growing;
   Widen(figure, low, 1 + error);
-  if (gentleMinutes * (1 + error) > figure.High && gentleMinutes < 24 * 60)
+  if (gentleMinutes * (1 + error) > figure.High && gentleMinutes < MaxMinutes)
     figure.High = gentleMinutes * (1 + error);
   return r.Shown;
 }

@@ -66,7 +66,7 @@ void ReplayRow(const LoggedRun &run, const LogRow &row, void *context) {
     if (!r.EstimateReady) r.OutOfMemory = true;
   }
   if (!r.EstimateReady) return;
-  char line[LogLineMax + 2];
+  char line[EstimateLinesMax];
   size_t length = EstimateLine(r.TimeLeft, r.Settings, r.Decimals, static_cast<time_t>(row.WallSeconds),
                                row.Ms, row.Reading, line, sizeof line);
   fwrite(line, 1, length, stdout);
@@ -108,7 +108,7 @@ int RunReplay(const CommandLine &line) {
   r.EstimateReady = false;
   r.OutOfMemory = false;
   r.Replayed = r.Unknown = 0;
-  LogReader reader = {ReplayRow, ReplayRunEnd, &r};
+  LogReader reader = {ReplayRow, ReplayRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);
   if (file.Problem != LogReadable) {

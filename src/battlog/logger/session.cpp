@@ -28,7 +28,7 @@ uint16_t LoggedReading(const BatterySample &sample) {
 void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   std::string lines[4]) {
   char line[LogLineMax + 2];
-  lines[0] = std::string(LogTitleLine) + "\n";
+  lines[0].assign(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
   // The estimate chooses here, once: the header names exactly the runs it uses.
   ChooseRuns(estimate, firstReading);
@@ -42,15 +42,18 @@ void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firs
   lines[2].assign(
       line, FormatLearnedLine(names.empty() ? NULL : &names[0], durations.empty() ? NULL : &durations[0],
                               names.size(), line, sizeof line));
-  lines[3] = std::string(LogColumnsLine) + "\n";
+  lines[3] = std::string(LogColumnsLines[LogVersionWritten]) + "\n";
 }
 
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size) {
   TimeLeftFigure figure;
   AddReading(estimate, ms, reading, figure);
-  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, figure.Minutes >= 0,
-                           figure.Minutes, figure.Basis);
+  // A change of what the estimate uses is said on a line of its own, before the reading's.
+  size_t length = 0;
+  if (!estimate.Change.empty()) length = FormatChoiceLine(ms, estimate.Change.c_str(), line, size);
+  return length +
+         FormatReadingLine(line + length, size - length, wall, ms, decimals, settings.Mode, reading, figure);
 }
 
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,
@@ -99,7 +102,7 @@ int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
   }
   // The estimate sees the time as the log keeps it, so that a replay of the log sees the same.
   int64_t ms = RoundToDecimals(nowMs - session.StartMs, session.Decimals);
-  char line[LogLineMax + 2];
+  char line[EstimateLinesMax];
   size_t length = EstimateLine(session.TimeLeft, session.Settings, session.Decimals, wall, ms, reading, line,
                                sizeof line);
   return Emit(session, line, length);

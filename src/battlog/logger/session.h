@@ -32,7 +32,10 @@ uint16_t LoggedReading(const BatterySample &sample);
 // reading failed: the newest it may use).
 void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   std::string lines[4]);
-// Hands the reading made ms after the first one to the estimate and formats its line.
+// What EstimateLine writes at most: a choice line and a reading line.
+const size_t EstimateLinesMax = 2 * (LogLineMax + 2);
+// Hands the reading made ms after the first one to the estimate and formats its line, after a line
+// saying from when on the estimate uses what, when that changed at this reading.
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size);
 
