@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battlog/format/lines.h"
 #include "battlog/format/logread.h"
 #include "battlog/report/audit.h"
 #include "battlog/report/report.h"
 #include "battlog/report/reporttext.h"
 #include "battlog/report/runsummary.h"
 #include "battlog_logs.h"
+#include "state/modes.h"
 
 namespace {
 
@@ -268,6 +270,33 @@ TEST(RunSummaryTest, TheAuditComparesTheTimeLeftWithTheTruth) {
     }
     for (const std::string &line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << report;
   }
+}
+
+// A 1.2.0 log's ranges: the verdict says how often they held the truth, and a figure that jumped
+// to three times the truth for 40 of 192 lines shows in it, however small the median error.
+TEST(RunSummaryTest, TheAuditOfRangesAndAFigureThatJumped) {
+  char line[LogLineMax + 2];
+  std::string log;
+  log.append(line, FormatTitleLine(LogVersion120, line, sizeof line));
+  LogSettings settings = {ModeF100, 60000, 600000, 608, 1797328800};
+  log.append(line, FormatSettingsLine(settings, line, sizeof line));
+  log.append(line, FormatLearnedLine(nullptr, nullptr, 0, line, sizeof line));
+  log += std::string(LogColumnsLines[LogVersion120]) + "\n";
+  for (int m = 0; m <= 192; ++m) {
+    double truth = 192 - m, shown = m >= 60 && m < 100 ? 3 * truth : truth;
+    TimeLeftFigure figure = {shown, 0.8 * shown, 1.2 * shown, BasisProfile};
+    log.append(line, FormatReadingLine(line, sizeof line, 1797328800 + m * 60, m * 60000LL, 1, ModeF100,
+                                       static_cast<uint16_t>(800 - m), figure));
+  }
+  TempFolder t;
+  std::string report = Report(t.Write("ranges.csv", log));
+  EXPECT_NE(
+      report.find("  audit     time left: within its range on 79 % of lines; the figure within 25 % on 79 %; "
+                  "twice or half the truth on 21 %\n"
+                  "            against the empty point, reached at 3:12\n"
+                  "            median error 0 % over 192 lines\n"),
+      std::string::npos)
+      << report;
 }
 
 // A 1.0.0 log has estimates but no basis; a very long run's figures come from lines spread over all

@@ -46,7 +46,7 @@ void AddToAudit(RunAudit &a, const LogRow &row) {
     return;
   }
   if (row.HaveMinutes) {
-    AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis, false, 0, 0};
+    AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis, row.HaveRange, row.LowTenths, row.HighTenths};
     a.Latest.push_back(p);
   }
 }
