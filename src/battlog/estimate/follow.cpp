@@ -64,8 +64,9 @@ int32_t CurveReading16(const LearnedRun &run, int64_t ms) {
   return a.Reading16 - static_cast<int32_t>((a.Reading16 - b.Reading16) * (ms - a.Ms) / (b.Ms - a.Ms));
 }
 
-void Sample(Following &f, int64_t ms, int64_t pos) {
-  if (f.Count > 0 && ms - f.SampleMs[(f.Oldest + f.Count - 1) % PaceSamples] < SampleStepMs) return;
+// Keeps a place for the recent speed, one per SampleStepMs; true when it was kept.
+bool Sample(Following &f, int64_t ms, int64_t pos) {
+  if (f.Count > 0 && ms - f.SampleMs[(f.Oldest + f.Count - 1) % PaceSamples] < SampleStepMs) return false;
   while (f.Count > 0 && ms - f.SampleMs[f.Oldest] > RecentMs) {
     f.Oldest = (f.Oldest + 1) % PaceSamples;
     --f.Count;
@@ -78,6 +79,7 @@ void Sample(Following &f, int64_t ms, int64_t pos) {
   f.SampleMs[slot] = ms;
   f.SamplePos[slot] = pos;
   ++f.Count;
+  return true;
 }
 
 // The speed from the anchor, drawn towards the prior.
@@ -87,31 +89,33 @@ int64_t AnchorSpeed(const Following &f, int64_t ms, int64_t pos) {
   return (moved * 1000 + f.PriorWeightMs * f.PriorSpeed) / (ms - f.AnchorMs + f.PriorWeightMs);
 }
 
-// The recent speed: a line through the samples; false while they span too little.
+// The recent speed: a line through the samples; false while they span too little. Sums in whole
+// seconds and integers: a few dozen values, floating point only for the result.
 bool RecentSpeed(const Following &f, double &speed, double &error, int64_t &meanMs, int64_t &meanPos) {
   if (f.Count < 6) return false;
   int64_t t0 = f.SampleMs[f.Oldest], p0 = f.SamplePos[f.Oldest];
   int64_t last = f.SampleMs[(f.Oldest + f.Count - 1) % PaceSamples];
   if ((last - t0) * 2 < RecentMs) return false;
-  double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;  // seconds: a few dozen values
+  int64_t sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
   for (int32_t i = 0; i < f.Count; ++i) {
     int32_t k = (f.Oldest + i) % PaceSamples;
-    double x = static_cast<double>((f.SampleMs[k] - t0) / 1000),
-           y = static_cast<double>((f.SamplePos[k] - p0) / 1000);
+    int64_t x = (f.SampleMs[k] - t0) / 1000, y = (f.SamplePos[k] - p0) / 1000;
     sx += x;
     sy += y;
     sxx += x * x;
     sxy += x * y;
     syy += y * y;
   }
-  double n = f.Count;
-  double cxx = sxx - sx * sx / n, cxy = sxy - sx * sy / n, cyy = syy - sy * sy / n;
-  if (!(cxx > 0)) return false;
-  speed = cxy / cxx;
-  double residual = (cyy - speed * cxy) / (n - 2);
-  error = residual > 0 ? sqrt(residual / cxx) : 0;
-  meanMs = t0 + static_cast<int64_t>(sx / n * 1000);
-  meanPos = p0 + static_cast<int64_t>(sy / n * 1000);
+  int64_t n = f.Count;
+  // n times the centred sums, exact.
+  int64_t cxx = n * sxx - sx * sx, cxy = n * sxy - sx * sy, cyy = n * syy - sy * sy;
+  if (cxx <= 0) return false;
+  speed = static_cast<double>(cxy) / static_cast<double>(cxx);
+  double residual =
+      (static_cast<double>(cyy) - speed * static_cast<double>(cxy)) / static_cast<double>(n - 2);
+  error = residual > 0 ? sqrt(residual / static_cast<double>(cxx)) : 0;
+  meanMs = t0 + sx * 1000 / n;
+  meanPos = p0 + sy * 1000 / n;
   return true;
 }
 
@@ -133,6 +137,9 @@ void StartFollowing(Following &f, const LearnedRun &run) {
   f.PriorSpeed = 1000;
   f.PriorWeightMs = run.DurationMs * PriorWeightPermille / 1000 + 1;
   f.Oldest = f.Count = 0;
+  f.HaveRecent = false;
+  f.Recent = f.RecentError = 0;
+  f.RecentMs = f.RecentPos = 0;
   f.Predicting = false;
   f.FromMs = f.FromPos = f.FromSpeed = 0;
   f.Misses = 0;
@@ -143,6 +150,7 @@ void StartFollowing(Following &f, const LearnedRun &run) {
 void ResumeFollowing(Following &f) {
   f.Anchored = false;
   f.Oldest = f.Count = 0;
+  f.HaveRecent = false;
   f.Predicting = false;
   f.Misses = 0;
 }
@@ -160,10 +168,11 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
     f.AnchorMs = meanMs;
     f.AnchorPos = pos;
   }
-  Sample(f, meanMs, pos);
-  double recent = 0, error = 0;
-  int64_t recentMs = 0, recentPos = 0;
-  bool haveRecent = RecentSpeed(f, recent, error, recentMs, recentPos);
+  // The recent speed changes only with a new sample: it is kept between them.
+  if (Sample(f, meanMs, pos)) f.HaveRecent = RecentSpeed(f, f.Recent, f.RecentError, f.RecentMs, f.RecentPos);
+  bool haveRecent = f.HaveRecent;
+  double recent = f.Recent, error = f.RecentError;
+  int64_t recentMs = f.RecentMs, recentPos = f.RecentPos;
   // On a flat stretch a count of noise moves the place far: the line through the recent places
   // says where this run stands better than the last place alone.
   if (haveRecent && recent > 0)

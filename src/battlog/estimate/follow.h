@@ -36,6 +36,9 @@ struct Following {
   int64_t PriorWeightMs;        // as if it had held for this long
   int64_t SampleMs[PaceSamples], SamplePos[PaceSamples];
   int32_t Oldest, Count;
+  bool HaveRecent;  // the recent speed of the samples kept
+  double Recent, RecentError;
+  int64_t RecentMs, RecentPos;  // the samples' mean time and place
   bool Predicting;
   int64_t FromMs, FromPos, FromSpeed;
   int32_t Misses;  // in a row
