@@ -8,7 +8,7 @@
 namespace {
 
 // A range meant to hold the truth 9 times in 10: this many spreads either side of each figure.
-const int64_t RangeSpreadsPermille = 1640;
+const int64_t RangeSpreadsPermille = 1250;
 // Minutes the range reaches at least on either side of a figure.
 const int64_t RangeFloorMs = 2 * 60000;
 

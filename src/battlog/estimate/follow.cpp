@@ -29,8 +29,8 @@ const int64_t SpreadFloor = 50;
 const int64_t CheckPrior = 150;  // as if two checks had missed by this much
 const int64_t CheckPriorCount = 2;
 // F200: the spread while the speed is unknown, and once a whole level has given it.
-const int64_t LevelUnknownSpread = 220;
-const int64_t LevelKnownSpread = 110;
+const int64_t LevelUnknownSpread = 290;
+const int64_t LevelKnownSpread = 145;
 
 int64_t Root(int64_t v) {  // integer square root: a few steps, no floating point
   if (v <= 0) return 0;
