@@ -33,6 +33,15 @@ battmon_test(battlog_memory_test
     ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
   LIBS battlog_logger)
 
+# A live run and its replay at a minute apart, in-process over the scripted device layer.
+battmon_test(battlog_livereplay_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_livereplay_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
+    ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
+  LIBS battlog_logger)
+target_include_directories(battlog_livereplay_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+
 # The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
 battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_test.cpp
   LIBS battlog_logger battery_core WRAP clock_gettime)
