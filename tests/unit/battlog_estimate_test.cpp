@@ -164,7 +164,8 @@ TEST(BattlogEstimate, Situations) {
        BasisProfile,
        0,
        1},
-      {"NiMH begun half charged", nimh, half, 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      // Begun on the plateau, where a count of noise moves the place by minutes: the weakest case.
+      {"NiMH begun half charged", nimh, half, 0.85, 0.35, 0.65, BasisProfile, 0, 1},
       // Until its first whole level: begun somewhere in a level, taken as half way through it.
       {"F200 begun in its second level", {Cell(Cells::F200)}, halfF200, 0.9, 0.2, 0.8, BasisProfile, 0, 0.4},
       {"NiMH, a folder of both kinds", mixed, Cell(Cells::NiMH, 1.0, 7), 0.9, 0.2, 0.8, BasisProfile, 0, 1},

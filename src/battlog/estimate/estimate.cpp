@@ -14,24 +14,22 @@ const int64_t RangeFloorMs = 2 * 60000;
 
 int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
 
-uint16_t Median3(uint16_t a, uint16_t b, uint16_t c) {
-  if (a > b) {
-    uint16_t t = a;
-    a = b;
-    b = t;
-  }
-  return c < a ? a : c > b ? b : c;
-}
-
-// Holds the reading; hands the one MainsReadings - 1 before it to the window and the fit.
+// Holds the reading; hands the one MainsReadings - 1 before it to the window and the fit, as the
+// median of itself and two readings either side: two glitches in a row move nothing.
 void HoldReading(Estimate &e, int64_t now, uint16_t reading) {
   e.HeldMs[e.Held] = now;
   e.HeldReadings[e.Held] = reading;
-  if (++e.Held < MainsReadings + 1) return;
-  uint16_t median = Median3(e.HeldReadings[0], e.HeldReadings[1], e.HeldReadings[2]);
-  KeepReading(e.Window, e.HeldMs[1], median);
-  FitReading(e.Rate, e.HeldMs[1], median);
-  for (int32_t i = 0; i < MainsReadings; ++i) {
+  if (++e.Held < HeldCount) return;
+  uint16_t sorted[HeldCount];
+  for (int32_t i = 0; i < HeldCount; ++i) {
+    int32_t j = i;
+    for (; j > 0 && sorted[j - 1] > e.HeldReadings[i]; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = e.HeldReadings[i];
+  }
+  const int32_t middle = HeldCount / 2;
+  KeepReading(e.Window, e.HeldMs[middle], sorted[middle]);
+  FitReading(e.Rate, e.HeldMs[middle], sorted[middle]);
+  for (int32_t i = 0; i + 1 < HeldCount; ++i) {
     e.HeldMs[i] = e.HeldMs[i + 1];
     e.HeldReadings[i] = e.HeldReadings[i + 1];
   }

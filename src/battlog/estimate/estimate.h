@@ -7,7 +7,7 @@
 // (rate.h). On external power (mains.h, F100): basis mains and no figure, until the
 // fall resumes; then each learned run's place is found again and the fall's line starts afresh.
 // F100 and simulated readings reach the window MainsReadings - 1 readings late, so that none
-// taken on the mains does, each as the median of itself and its neighbours.
+// taken on the mains does, each as the median of itself and the two either side.
 // Which learned runs are used: chosen once, at the first reading (the header names them), among
 // those of the mode that began within FitTolerance of it (full alike), in the order given; when
 // there are none, those that began fuller (this run began on a partial charge), nearest first; at
@@ -30,6 +30,9 @@
 
 // Counts within which a learned run that began as this run did counts as full alike.
 const int32_t FitTolerance = 24;
+// Readings held back for the median that reaches the fit: two either side of the one handed on,
+// as many after it as the mains watch needs (MainsReadings - 1) before it may call them battery.
+const int32_t HeldCount = 5;
 // Learned runs used at most.
 const size_t MaxLearnedRuns = 3;
 
@@ -50,8 +53,8 @@ struct Estimate {
   MainsWatch Mains;
   // F100 and simulated: the last readings, held until the mains watch has seen the ones after
   // them; each goes to the fit as the median of itself and its neighbours (a glitch does not).
-  int64_t HeldMs[4];
-  uint16_t HeldReadings[4];
+  int64_t HeldMs[HeldCount];
+  uint16_t HeldReadings[HeldCount];
   int32_t Held;
   EstimateBasis Basis;  // what the estimate uses now (profile, rate or mains)
   // Set at a reading where what is used changed, else empty: "BASIS; REASON".

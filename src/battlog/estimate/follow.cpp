@@ -18,7 +18,7 @@ const int32_t RecentApartCounts16 = 3 * 16;
 // A prediction missed by far must also miss by this many counts (sixteenths) to count: on a flat
 // stretch a place moves far for a count of noise.
 const int32_t CheckCounts16 = 4 * 16;
-const int32_t MissesToDrop = 2;
+const int32_t MissesToDrop = 1;
 // A miss this far off, by this many counts, drops the run at once.
 const int64_t GrossLow = 333, GrossHigh = 3000;
 const int32_t GrossCounts16 = 12 * 16;
