@@ -188,6 +188,33 @@ TEST(BattlogEstimate, Situations) {
   }
 }
 
+// Without a learned run: a figure on most of a steady fall, right and without flicker; from the
+// NiMH plateau almost none (a line cannot know the knee); never twice or half the truth.
+TEST(BattlogEstimate, ThisRunsFallAlone) {
+  struct Case {
+    Cells cells;
+    double minShown, maxShown, maxMedian;
+    int maxSwitches;
+  };
+  const Case cases[] = {
+      {Cells::Steady, 0.5, 1, 0.15, 3},
+      {Cells::Alkaline, 0.3, 1, 0.7, 5},
+      {Cells::NiMH, 0, 0.15, 10, 6},
+  };
+  for (const Case &c : cases) {
+    for (uint32_t seed : {5u, 6u}) {
+      SCOPED_TRACE(std::string(traces::CellsName(c.cells)) + ", seed " + std::to_string(seed));
+      Figures f = Measure(traces::MakeTrace(c.cells, seed, seed == 5 ? 0.8 : 1.2), {}, BasisRate);
+      EXPECT_GE(f.shown, c.minShown);
+      EXPECT_LE(f.shown, c.maxShown);
+      EXPECT_LE(f.medianError, c.maxMedian);
+      EXPECT_LE(f.switches, c.maxSwitches);
+      EXPECT_LE(f.wild, 0.02);
+      EXPECT_EQ(f.otherBasis, 0);
+    }
+  }
+}
+
 // A learned run of other cells is dropped once this run shows it does not follow it; the estimate
 // says so once, and from then on the basis is this run's fall.
 TEST(BattlogEstimate, LearnedRunsThatDoNotFitAreDropped) {
