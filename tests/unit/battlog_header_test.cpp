@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "battlog/estimate/estimate.h"
+#include "battlog/estimate/rate.h"
+#include "battlog/estimate/window.h"
+#include "battlog/logger/options.h"
 #include "battlog/logger/session.h"
 #include "state/modes.h"
 
@@ -53,6 +56,16 @@ TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
     EXPECT_EQ(e.Used, named);
     EndEstimate(e);
   }
+}
+
+// The window's least readings have one owner (the rate fit's); the usage text, written by hand,
+// says the same number, and a window's readings are counted one way: the newest and one per
+// interval back.
+TEST(BattlogHeader, TheWindowRuleIsTheFitsOwn) {
+  EXPECT_NE(std::string(UsageOf(CommandLog)).find("at least " + std::to_string(MinFitReadings) + " readings"),
+            std::string::npos);
+  EXPECT_EQ(WindowReadings(600000, 60000), 11);
+  EXPECT_EQ(WindowReadings(4 * 60000, 60000), MinFitReadings);
 }
 
 }  // namespace
