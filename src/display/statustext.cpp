@@ -61,13 +61,14 @@ int32_t StatusRow() {
 // its text when the device could not be read, and the model line.
 struct ModeTexts {
   const char *readingSuffix;
-  const char *readError;  // null: simulated readings have no device to fail, so 0 is shown like any other
+  const char
+      *device;  // the one read; null: simulated readings have no device to fail, so 0 is shown like any other
   const char *model;
 };
 // " Aprox." is the program's exact output, which users and tests match: not to be corrected.
 const ModeTexts TextsByMode[] = {
-    {"", "Error reading \"/dev/batt\"", "GP2X F100"},
-    {" Aprox.", "Error reading \"/dev/mmsp2adc\"", "GP2X F200"},
+    {"", BattDevicePath, "GP2X F100"},
+    {" Aprox.", AdcDevicePath, "GP2X F200"},
     {"", NULL, "PC/DEBUG Mode"},
 };
 
@@ -80,8 +81,8 @@ void DrawStatusText(uint16_t reading) {
   if (AppState.Mode > ModeDebug) return;
   const ModeTexts &texts = TextsByMode[AppState.Mode];
 
-  if (reading == 0 && texts.readError)
-    strcpy(text, texts.readError);
+  if (reading == 0 && texts.device)
+    snprintf(text, sizeof text, "Error reading \"%s\"", texts.device);
   else
     snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading,
              texts.readingSuffix);

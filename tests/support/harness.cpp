@@ -306,3 +306,23 @@ void ExpectShutdownLines(const std::string &log) {
   EXPECT_EQ(last[3], "Exited cleanly");
   EXPECT_EQ(log.back(), '\n');
 }
+
+StdoutSilenced::StdoutSilenced() {
+  fflush(stdout);
+  int null = open("/dev/null", O_WRONLY);
+  if (null < 0) return;
+  saved = dup(1);
+  if (saved >= 0 && dup2(null, 1) < 0) {
+    close(saved);
+    saved = -1;
+  }
+  close(null);
+}
+
+void StdoutSilenced::Restore() {
+  if (saved < 0) return;
+  fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  saved = -1;
+}

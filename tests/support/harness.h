@@ -36,6 +36,16 @@ std::string ReadFile(const std::string &path);
 // Removes a folder made by MakeTempDir or MakeRunDir, with everything in it; any other path is left alone.
 void RemoveTree(const std::string &dir);
 
+// Standard output sent to /dev/null while the object lives (or until Restore), for a run whose code
+// prints a line per step. GoogleTest reports failures on standard output too: check nothing until
+// it is back, and count what went wrong instead.
+struct StdoutSilenced {
+  StdoutSilenced();
+  ~StdoutSilenced() { Restore(); }
+  void Restore();
+  int saved = -1;  // the real standard output, -1 once restored (or when it could not be silenced)
+};
+
 // Path of the built monitor, of the built battlog and of a file of the source tree.
 std::string MonitorPath();
 std::string BattlogPath();

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "state/state.h"
 #include "support/descriptors.h"
+#include "support/harness.h"
 #include "unit/battery_fake_devices.h"
 
 extern "C" {
@@ -44,13 +45,8 @@ TEST(AppDay, MemoryAndDescriptorsStayFlat) {
   ASSERT_EQ(chdir(BATTMON_STAGE_DIR), 0);
   ResetFake();
   ScriptDevices();
-  // A line per cycle: the log goes to /dev/null for the day.
-  fflush(stdout);
-  int log = dup(1);
-  int null = open("/dev/null", O_WRONLY);
-  ASSERT_GE(null, 0);
-  dup2(null, 1);
-  close(null);
+  // A line per cycle: the log goes to /dev/null for the day, and nothing is checked until it is back.
+  StdoutSilenced quiet;
 
   char name[] = "battmon";
   char *argv[] = {name, nullptr};
@@ -73,9 +69,7 @@ TEST(AppDay, MemoryAndDescriptorsStayFlat) {
   long resident = ResidentBytes();
   int descriptors = OpenDescriptors();
   if (code == 0) Shutdown();
-  fflush(stdout);
-  dup2(log, 1);
-  close(log);
+  quiet.Restore();
 
   ASSERT_EQ(code, 0);
   EXPECT_EQ(AppState.Done, 0);

@@ -17,34 +17,32 @@ if(TARGET PkgConfig::PNG)
   target_compile_definitions(battlog_chart_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")
 endif()
 
-# The logger's parts on real files, its clock and its signals; the device layer is the real one.
+# The logger's parts on real files, its clock and its signals, over the scripted device layer.
 battmon_test(battlog_logger_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_pacing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_header_test.cpp
-  LIBS battlog_logger battery_core)
+  LIBS battlog_logger battery_fake_devices)
 
 # 100,000 readings in-process over the scripted device layer, in place of the real one.
 battmon_test(battlog_memory_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_memory_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
-  LIBS battlog_logger)
+  LIBS battlog_logger battery_fake_devices)
 
 # A live run and its replay at a minute apart, in-process over the scripted device layer.
 battmon_test(battlog_livereplay_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_livereplay_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/battery_fake_devices.cpp
     ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
-  LIBS battlog_logger)
+  LIBS battlog_logger battery_fake_devices)
 target_include_directories(battlog_livereplay_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
 # The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
 battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_test.cpp
-  LIBS battlog_logger battery_core WRAP clock_gettime)
+  LIBS battlog_logger battery_fake_devices WRAP clock_gettime)
 
 # The time left on generated discharges (the benchmark's traces), learned and from the fall alone;
 # learning from the runs of log files.

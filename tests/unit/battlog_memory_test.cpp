@@ -12,6 +12,7 @@
 #include "battlog/logger/session.h"
 #include "state/modes.h"
 #include "support/descriptors.h"
+#include "support/harness.h"
 #include "unit/battery_fake_devices.h"
 
 extern "C" {
@@ -31,26 +32,29 @@ void ScriptReading(int i) {
   batt.next = 0;
 }
 
+// Removes the log however the test ends.
+struct RemovedAtEnd {
+  std::string path;
+  ~RemovedAtEnd() { unlink(path.c_str()); }
+};
+
 TEST(LoggerMemory, FlatOver100000Readings) {
   const int Readings = 100000;
   const int WarmUp = 2000;
   // tmpfs: the fsync after each line costs nothing there.
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string path = dir + "/battlog-memory-" + std::to_string(getpid()) + ".csv";
-  int fd = CreateLog(path.c_str());
-  ASSERT_GE(fd, 0) << path;
+  RemovedAtEnd log = {dir + "/battlog-memory-" + std::to_string(getpid()) + ".csv"};
+  int fd = CreateLog(log.path.c_str());
+  ASSERT_GE(fd, 0) << log.path;
   ResetFake();
-  // A line per reading on standard output too: /dev/null for the run.
-  fflush(stdout);
-  int out = dup(1);
-  int null = open("/dev/null", O_WRONLY);
-  ASSERT_GE(null, 0);
-  dup2(null, 1);
-  close(null);
-
-  LoggerOptions options = {false, 60000, 600000, 608, path.c_str()};
+  LoggerOptions options = {false, 60000, 600000, 608, log.path.c_str()};
   LogSession run;
-  ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options, {}));
+  bool started = StartLogSession(run, fd, ModeF100, options, {});
+  if (!started) close(fd);
+  ASSERT_TRUE(started);
+
+  // A line per reading on standard output too: /dev/null for the run, and no check until it is back.
+  StdoutSilenced quiet;
   long residentAfterWarmUp = 0;
   int descriptorsAfterWarmUp = 0;
   int failures = 0;
@@ -64,19 +68,18 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   }
   long resident = ResidentBytes();
   int descriptors = OpenDescriptors();
-  EXPECT_EQ(LogStop(run, (int64_t)Readings * 60000), 0);
+  int stopFailed = LogStop(run, (int64_t)Readings * 60000);
   EndLogSession(run);
   close(fd);
-  fflush(stdout);
-  dup2(out, 1);
-  close(out);
+  quiet.Restore();
 
-  // The log holds every line: the header's three, one per reading, the stop line.
-  FILE *log = fopen(path.c_str(), "r");
-  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(stopFailed, 0);
+  // The log holds every line: the header's four, one per reading, the stop line.
+  FILE *file = fopen(log.path.c_str(), "r");
+  ASSERT_NE(file, nullptr);
   int lines = 0, withEstimate = 0, missing = 0, choices = 0;
   char line[256];
-  while (fgets(line, sizeof line, log)) {
+  while (fgets(line, sizeof line, file)) {
     ++lines;
     std::string l = line;
     if (l.rfind("# from ", 0) == 0)  // each start again at 900 reads as a charge: said, not a reading
@@ -86,8 +89,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
     else if (l[0] == '2' && l.find(",rate,") != std::string::npos)
       ++withEstimate;
   }
-  fclose(log);
-  unlink(path.c_str());
+  fclose(file);
 
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(lines - choices, 4 + Readings + 1);

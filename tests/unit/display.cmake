@@ -21,7 +21,7 @@ battmon_test(display_drawing_test
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
-  LIBS appcore
+  LIBS appcore battery_fake_devices
   WRAP SDL_UpperBlit TTF_RenderText_Blended)
 
 # Frames compared pixel by pixel with the reference frames under tests/reference/display.
@@ -29,7 +29,7 @@ battmon_test(display_frames_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_frames_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
-  LIBS appcore)
+  LIBS appcore battery_fake_devices)
 target_compile_definitions(display_frames_test PRIVATE
   BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference/display")
 
@@ -47,7 +47,7 @@ battmon_test(display_preparation_test
           ${CMAKE_CURRENT_LIST_DIR}/display_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_tables.cpp
           ${CMAKE_CURRENT_LIST_DIR}/display_recorder.cpp
-  LIBS appcore
+  LIBS appcore battery_fake_devices
   WRAP SDL_UpperBlit TTF_RenderText_Blended SDL_FreeSurface)
 target_compile_definitions(display_preparation_test PRIVATE
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"

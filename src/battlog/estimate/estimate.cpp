@@ -28,7 +28,7 @@ void HoldReading(Estimate &e, int64_t now, uint16_t reading) {
   }
   const int32_t middle = HeldCount / 2;
   KeepReading(e.Window, e.HeldMs[middle], sorted[middle]);
-  FitReading(e.Rate, e.HeldMs[middle], sorted[middle]);
+  FitReading(e.Rate, e.Window, e.HeldMs[middle], sorted[middle]);
   for (int32_t i = 0; i + 1 < HeldCount; ++i) {
     e.HeldMs[i] = e.HeldMs[i + 1];
     e.HeldReadings[i] = e.HeldReadings[i + 1];
@@ -145,7 +145,7 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t interval
   e.Figures.clear();
   e.Basis = BasisNone;
   e.Change.clear();
-  StartRate(e.Rate, windowMs);
+  StartRate(e.Rate);
   StartLevels(e.Levels);
   StartMains(e.Mains);
   e.Held = 0;
@@ -211,7 +211,7 @@ void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figur
     } else {
       resumed = true;
       ClearWindow(e.Window);
-      StartRate(e.Rate, e.Window.WindowMs);
+      StartRate(e.Rate);
       for (size_t i = 0; i < e.Follow.size(); ++i) ResumeFollowing(e.Follow[i]);
     }
   }

@@ -8,17 +8,16 @@ namespace {
 const double MaxMinutes = LogMinutesLeftMax;  // the log holds no more
 }  // namespace
 
-void StartRate(RateState &r, int32_t windowMs) {
+void StartRate(RateState &r) {
   r.Shown = false;
   r.Fitting = false;
-  r.WindowMs = windowMs;
   r.LastMs = 0;
   r.Origin = 0;
   r.S0 = r.Sx = r.Sy = r.Sxx = r.Sxy = r.Syy = 0;
 }
 
 // Floating point is emulated on the console: a fixed handful of operations per reading.
-void FitReading(RateState &r, int64_t ms, uint16_t reading) {
+void FitReading(RateState &r, const ReadingWindow &w, int64_t ms, uint16_t reading) {
   if (!r.Fitting) {
     r.Fitting = true;
     r.Origin = reading;
@@ -26,7 +25,7 @@ void FitReading(RateState &r, int64_t ms, uint16_t reading) {
   }
   double step = static_cast<double>(ms - r.LastMs) / 60000.0;
   int64_t spanMs = ms / FitSpanShare;
-  if (spanMs < r.WindowMs) spanMs = r.WindowMs;
+  if (spanMs < w.WindowMs) spanMs = w.WindowMs;
   double decay = 1.0 - static_cast<double>(ms - r.LastMs) / static_cast<double>(spanMs);
   if (decay < 0) decay = 0;
   // Every x grows by the step: the sums are moved before they age.

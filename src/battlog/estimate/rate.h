@@ -31,7 +31,6 @@ const double RateReach = 6.0;
 struct RateState {
   bool Shown;  // the hysteresis' state
   bool Fitting;
-  int32_t WindowMs;
   int64_t LastMs;
   uint16_t Origin;  // the first reading: readings are taken from it, so the sums stay small
   // Weighted sums; x in minutes before the last reading, y in counts from Origin.
@@ -43,9 +42,9 @@ struct RateFigure {
   double Minutes, Low, High;
 };
 
-void StartRate(RateState &r, int32_t windowMs);
-// Takes a reading into the fit (ms from the run's first reading).
-void FitReading(RateState &r, int64_t ms, uint16_t reading);
+void StartRate(RateState &r);
+// Takes a reading into the fit (ms from the run's first reading); w gives the window's length.
+void FitReading(RateState &r, const ReadingWindow &w, int64_t ms, uint16_t reading);
 // Minutes left from the fit, or false when none is shown; w says whether enough readings came.
 bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t emptyReading,
                 RateFigure &figure);
