@@ -1,12 +1,11 @@
-// The time-left estimate measured on the traces of battlog-traces.h: per kind of cells, with a
-// learned run, without one, and today's estimate (timeleft.h) for comparison.
-//   battlog-estimate              the accuracy tables, in markdown, on standard output
+// The time-left estimate measured on the situations owners meet (traces of battlog-traces.h),
+// each against the goals it is held to.
+//   battlog-estimate              the situations' table and the goals', in markdown, on standard output
 //   battlog-estimate --cost N [--no-learn]
 //                                 N readings of a NiMH run through the estimate with three learned
 //                                 runs (of a steady fall without), between CostStart and CostEnd,
 //                                 for an instruction count (callgrind, qemu)
-// Each test run is another noise draw of the same cells, its length scaled by 0.75 to 1.25; the
-// learned run is one at the nominal length.
+// Each situation is run on several noise draws (seeds) and their lines pooled.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,203 +16,263 @@
 
 #include "battlog-traces.h"
 #include "battlog/estimate/estimate.h"
-#include "battlog-timeleft-1.0.h"
 
 namespace {
 
 using traces::Cells;
+using traces::Spec;
 using traces::Trace;
 
-const int32_t IntervalMs = 60000;
-const int32_t WindowMs = 600000;  // the logger's defaults
-const double Scales[] = {0.75, 0.9, 1.1, 1.25};
+const int32_t WindowMs = 600000;  // the logger's default
+const uint32_t Seeds[] = {11, 12, 13, 14, 15};
 
-enum class Method { Learned, Alone, Today };
+// What a situation is held to beside the goals every one has.
+enum class Kind { Fits, Load, F200Off, Mains, Other };
 
-struct Line {
-  bool shown;
-  double minutes;
-  bool rate;  // basis rate
+struct Situation {
+  std::string name;
+  Kind kind;
+  std::vector<Spec> learned;  // the folder, newest first
+  Spec run;
 };
 
-struct Figures {
-  double medianError = 0;    // of shown lines before empty, |shown - true| / true
-  double within25 = 0;       // share of lines before empty within +-25 %
-  double shownShare = 0;     // share of lines before empty with an estimate
-  double worst = 0;          // largest |error| of a shown line while more than 10 minutes remain
-  double wild = 0;           // share of lines after the first tenth, > 10 min left, >= 2x or <= 1/2
-  double twiceShown = 0;     // share of shown lines before empty at least 2x the truth
-  double firstPercent = -1;  // first estimate, % of the run; -1: never
-  int switches = 0;          // shown <-> blank before empty
-  int notRate = 0;           // shown lines whose basis is not rate (without learning)
+struct Pool {
+  int before = 0, shown = 0;        // lines before the empty point, those with a figure
+  int watched = 0, wild = 0;        // after the first tenth with > 10 min left; >= 2x or <= 1/2
+  int ranged = 0, held = 0;         // after the first tenth with a figure; the range held the truth
+  std::vector<double> errors;       // |shown / true - 1| of lines with a figure
+  std::vector<double> widths;       // (high - low) / true
+  std::vector<double> laterErrors;  // from 30 min after the change of load, or after the mains
+  int mainsLines = 0, mainsBlank = 0;
 };
 
-std::vector<Line> Run(Method method, const Trace &t, const std::vector<LearnedRun> &learned) {
-  std::vector<Line> lines;
-  if (method == Method::Today) {
-    old::TimeLeft tl;
-    if (!old::StartTimeLeft(tl, t.Mode, WindowMs, IntervalMs, traces::EmptyReading)) std::abort();
-    for (size_t i = 0; i < t.Ms.size(); ++i) {
-      double m = -1;
-      bool has = old::AddReading(tl, t.Ms[i], t.Readings[i], m);
-      lines.push_back({has, m, true});
-    }
-    old::EndTimeLeft(tl);
-    return lines;
-  }
-  Estimate e;
-  std::vector<LearnedRun> none;
-  if (!StartEstimate(e, t.Mode, WindowMs, IntervalMs, traces::EmptyReading,
-                     method == Method::Learned ? learned : none))
-    std::abort();
-  for (size_t i = 0; i < t.Ms.size(); ++i) {
-    double m = -1;
-    EstimateBasis b = AddReading(e, t.Ms[i], t.Readings[i], m);
-    lines.push_back({b != BasisNone, m, b == BasisRate});
-  }
-  EndEstimate(e);
-  return lines;
-}
-
-Figures Measure(const Trace &t, const std::vector<Line> &lines) {
-  Figures f;
-  std::vector<double> errors;
-  int before = 0, within = 0, shown = 0, twice = 0, late = 0, wild = 0;
-  bool last = false;
-  for (size_t i = 0; i < lines.size() && t.Ms[i] < t.EmptyMs; ++i) {
-    const Line &l = lines[i];
-    double truth = (t.EmptyMs - t.Ms[i]) / 60000.0;
-    double share = static_cast<double>(t.Ms[i]) / t.EmptyMs;
-    ++before;
-    if (i > 0 && l.shown != last) ++f.switches;
-    last = l.shown;
-    bool watch = share >= 0.1 && truth > 10;
-    if (watch) ++late;
-    if (!l.shown) continue;
-    if (!l.rate) ++f.notRate;
-    ++shown;
-    if (f.firstPercent < 0) f.firstPercent = 100.0 * share;
-    double error = std::fabs(l.minutes - truth) / truth;
-    errors.push_back(error);
-    if (error <= 0.25) ++within;
-    if (l.minutes >= 2 * truth) ++twice;
-    if (truth > 10) f.worst = std::max(f.worst, error);
-    if (watch && (l.minutes >= 2 * truth || l.minutes <= truth / 2)) ++wild;
-  }
-  if (!errors.empty()) {
-    std::sort(errors.begin(), errors.end());
-    size_t n = errors.size();
-    f.medianError = n % 2 ? errors[n / 2] : (errors[n / 2 - 1] + errors[n / 2]) / 2;
-  }
-  f.within25 = before ? static_cast<double>(within) / before : 0;
-  f.shownShare = before ? static_cast<double>(shown) / before : 0;
-  f.twiceShown = shown ? static_cast<double>(twice) / shown : 0;
-  f.wild = late ? static_cast<double>(wild) / late : 0;
-  return f;
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 LearnedRun Learn(const Trace &t, const std::string &name) {
   LearnedRun run;
+  std::vector<int64_t> ms;
+  std::vector<uint16_t> readings;
   if (!LearnRun(name, t.Mode, traces::EmptyReading, t.Ms.data(), t.Readings.data(), t.Ms.size(), run))
     std::abort();
   return run;
 }
 
+// The moment the drain changed, in the trace's time: the first reading past the share.
+int64_t ChangeMs(const Spec &s, const Trace &t) {
+  double totalMs = traces::NominalMinutes(s.cells) * 60000.0 * s.scale;
+  return static_cast<int64_t>((s.loadFrom - s.startShare) * totalMs) + (t.Ms.size() > 1 ? t.Ms[1] : 0);
+}
+
+// Prints every line of a situation's run: for tuning by eye.
+bool printLines = false;
+
+void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
+  std::vector<LearnedRun> learned;
+  for (size_t i = 0; i < sit.learned.size(); ++i) {
+    Spec s = sit.learned[i];
+    s.seed = seed * 100 + static_cast<uint32_t>(i);
+    learned.push_back(Learn(traces::MakeTrace(s), "learned-" + std::to_string(i + 1) + ".csv"));
+  }
+  Spec s = sit.run;
+  s.seed = seed;
+  Trace t = traces::MakeTrace(s);
+  Estimate e;
+  if (!StartEstimate(e, t.Mode, WindowMs, static_cast<int32_t>(s.intervalMs), traces::EmptyReading, learned))
+    std::abort();
+  int64_t change = s.loadFrom >= 0 ? ChangeMs(s, t) + 30 * 60000 : -1;
+  // Before a change of play or the plug, the truth holds what no estimate can know yet: those
+  // lines are measured in the plain situations.
+  int64_t from = s.loadFrom >= 0 ? ChangeMs(s, t) : t.MainsFromMs >= 0 ? t.MainsFromMs : 0;
+  for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
+    TimeLeftFigure f;
+    AddReading(e, t.Ms[i], t.Readings[i], f);
+    if (printLines)
+      std::printf("%6.1f %5u truth %6.1f shown %6.1f [%6.1f, %6.1f] %s%s%s\n", t.Ms[i] / 60000.0,
+                  t.Readings[i], (t.EmptyMs - t.Ms[i]) / 60000.0, f.Minutes, f.Low, f.High,
+                  LogBasisNames[f.Basis], e.Change.empty() ? "" : " # ", e.Change.c_str());
+    if (printLines && std::getenv("FOLLOW"))
+      for (const Following &fo : e.Follow)
+        std::printf("      anchor %.1f at %.1f prior %lld weight %.1f%s\n", fo.AnchorMs / 60000.0,
+                    fo.AnchorPos / 60000.0, static_cast<long long>(fo.PriorSpeed), fo.PriorWeightMs / 60000.0,
+                    fo.Dropped ? " dropped" : "");
+    bool onMains = t.MainsFromMs >= 0 && t.Ms[i] >= t.MainsFromMs && t.Ms[i] < t.MainsToMs;
+    if (onMains) {
+      ++p.mainsLines;
+      p.mainsBlank += f.Minutes < 0;
+      continue;
+    }
+    if (t.Ms[i] < from) continue;
+    double truth = (t.EmptyMs - t.Ms[i]) / 60000.0;
+    bool late = t.Ms[i] * 10 >= t.EmptyMs;
+    ++p.before;
+    bool watch = late && truth > 10;
+    p.watched += watch;
+    if (f.Minutes < 0) continue;
+    ++p.shown;
+    double error = std::fabs(f.Minutes / truth - 1);
+    p.errors.push_back(error);
+    p.widths.push_back((f.High - f.Low) / truth);
+    if (watch && (f.Minutes >= 2 * truth || f.Minutes <= truth / 2)) ++p.wild;
+    if (late) {
+      ++p.ranged;
+      p.held += f.Low <= truth + 1e-9 && truth <= f.High + 1e-9;
+    }
+    if ((change >= 0 && t.Ms[i] >= change) || (t.MainsToMs >= 0 && t.Ms[i] >= t.MainsToMs))
+      p.laterErrors.push_back(error);
+  }
+  EndEstimate(e);
+}
+
+Spec Cell(Cells cells, double scale = 1.0) {
+  Spec s;
+  s.cells = cells;
+  s.scale = scale;
+  return s;
+}
+
+std::vector<Spec> Folder(Cells cells, int n = 3) {
+  std::vector<Spec> v;
+  for (int i = 0; i < n; ++i) v.push_back(Cell(cells, 0.95 + 0.05 * i));
+  return v;
+}
+
+std::vector<Situation> Situations() {
+  std::vector<Situation> v;
+  auto add = [&](std::string name, Kind kind, std::vector<Spec> learned, Spec run) {
+    v.push_back({name, kind, learned, run});
+  };
+  for (Cells c : {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering})
+    for (double scale : {0.75, 1.0, 1.25})
+      add(std::string(traces::CellsName(c)) + ", ×" + std::to_string(scale).substr(0, 4), Kind::Fits,
+          Folder(c), Cell(c, scale));
+  Spec half = Cell(Cells::NiMH);
+  half.startShare = 0.5;
+  add("NiMH, begun half charged", Kind::Fits, Folder(Cells::NiMH), half);
+  half.cells = Cells::Alkaline;
+  add("alkaline, begun half charged", Kind::Fits, Folder(Cells::Alkaline), half);
+  half.cells = Cells::F200;
+  half.startShare = 0.6;
+  add("F200, begun in its second level", Kind::Fits, Folder(Cells::F200), half);
+  Spec often = Cell(Cells::NiMH);
+  often.intervalMs = 5000;
+  add("NiMH, a reading every 5 s", Kind::Fits, Folder(Cells::NiMH), often);
+  often.intervalMs = 300000;
+  add("NiMH, a reading every 5 min", Kind::Fits, Folder(Cells::NiMH), often);
+  std::vector<Spec> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
+                             Cell(Cells::NiMH, 1.1), Cell(Cells::Alkaline, 0.9)};
+  add("NiMH, a folder of both kinds", Kind::Fits, mixed, Cell(Cells::NiMH));
+  add("alkaline, a folder of both kinds", Kind::Fits, mixed, Cell(Cells::Alkaline));
+  Spec noisy = Cell(Cells::NiMH);
+  noisy.failShare = 0.03;
+  noisy.glitchShare = 0.02;
+  add("NiMH, failed reads and glitches", Kind::Fits, Folder(Cells::NiMH), noisy);
+  Spec onMainsLearned = Cell(Cells::NiMH);
+  onMainsLearned.mainsFrom = 0.4;
+  add("NiMH, learned from runs with an hour on the mains", Kind::Fits,
+      {onMainsLearned, onMainsLearned, onMainsLearned}, Cell(Cells::NiMH));
+
+  add("alkaline, learned from NiMH runs", Kind::Other, Folder(Cells::NiMH), Cell(Cells::Alkaline));
+  add("NiMH, learned from alkaline runs", Kind::Other, Folder(Cells::Alkaline), Cell(Cells::NiMH));
+  add("NiMH, a tired pair half as long", Kind::Other, Folder(Cells::NiMH), Cell(Cells::NiMH, 0.5));
+  add("alkaline, a tired pair half as long", Kind::Other, Folder(Cells::Alkaline),
+      Cell(Cells::Alkaline, 0.5));
+  for (double factor : {1.7, 0.6})
+    for (Cells c : {Cells::NiMH, Cells::Alkaline}) {
+      Spec load = Cell(c);
+      load.loadFrom = 0.4;
+      load.loadFactor = factor;
+      add(std::string(traces::CellsName(c)) + (factor > 1 ? ", heavier play" : ", lighter play") +
+              " from 40 % (×" + std::to_string(factor).substr(0, 3) + ")",
+          Kind::Load, Folder(c), load);
+    }
+  for (double scale : {0.8, 1.2})
+    add("F200 short first level, learned run " + std::string(scale < 1 ? "20 % longer" : "20 % shorter"),
+        Kind::F200Off, {Cell(Cells::F200ShortFirst)}, Cell(Cells::F200ShortFirst, scale));
+  for (Cells c : {Cells::NiMH, Cells::Alkaline}) {
+    Spec mains = Cell(c);
+    mains.mainsFrom = 0.4;
+    add(std::string(traces::CellsName(c)) + ", an hour on the mains", Kind::Mains, Folder(c), mains);
+  }
+  Spec mains = Cell(Cells::NiMH);
+  mains.mainsFrom = 0.4;
+  add("NiMH, an hour on the mains, nothing learned", Kind::Other, {}, mains);
+  for (Cells c :
+       {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering, Cells::F200ShortFirst})
+    add(std::string(traces::CellsName(c)) + ", nothing learned", Kind::Other, {}, Cell(c, 0.9));
+  Spec fine = Cell(Cells::NiMH);
+  fine.intervalMs = 5000;
+  add("NiMH, a reading every 5 s, nothing learned", Kind::Other, {}, fine);
+  fine.cells = Cells::Alkaline;
+  add("alkaline, a reading every 5 s, nothing learned", Kind::Other, {}, fine);
+  return v;
+}
+
 std::string Percent(double share) {
+  if (std::isnan(share)) return "–";
   char text[32];
   std::snprintf(text, sizeof text, "%.0f %%", 100 * share);
   return text;
 }
 
-const char *MethodName(Method m) {
-  switch (m) {
-    case Method::Learned: return "learned run";
-    case Method::Alone: return "no learned run";
-    case Method::Today: return "today's rate fit";
-  }
-  return "?";
-}
-
-// The goals the estimate is held to, checked over every length of a kind of cells.
-struct Goals {
-  std::string cells;
-  double medianError = 0, within25 = 1, firstPercent = 0, wild = 0;
-  int switches = 0;
-  double aloneShown = 1, aloneMedian = 0, aloneTwice = 0;
-  int aloneNotRate = 0;
-};
-
-std::vector<Goals> goals;
-
 const char *Mark(bool met) { return met ? "met" : "**not met**"; }
-
-void GoalTable() {
-  std::printf(
-      "\n| cells | with a learned run: median error ≤ 15 %% | ≥ 80 %% within ±25 %% | first estimate ≤ 5 %% "
-      "| no line ≥2× or ≤½ after the first tenth | switches ≤ 3 | without: what is asked |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
-  for (const Goals &g : goals) {
-    std::string alone = "(no goal)";
-    char text[160];
-    if (g.cells == "steady fall") {
-      std::snprintf(text, sizeof text,
-                    "shown on ≥ 80 %% with median error ≤ 15 %%, all `rate`: %s (worst %.0f %%, %.0f %%)",
-                    Mark(g.aloneShown >= 0.8 && g.aloneMedian <= 0.15 && g.aloneNotRate == 0),
-                    100 * g.aloneShown, 100 * g.aloneMedian);
-      alone = text;
-    } else if (g.cells == "alkaline") {
-      std::snprintf(text, sizeof text, "≤ 10 %% of shown lines ≥2×, all `rate`: %s (worst %.0f %%)",
-                    Mark(g.aloneTwice <= 0.1 && g.aloneNotRate == 0), 100 * g.aloneTwice);
-      alone = text;
-    }
-    std::printf(
-        "| %s | %s (worst %.0f %%) | %s (worst %.0f %%) | %s (worst %.1f %%) | %s (worst %.0f %%) | %s "
-        "(worst %d) | %s |\n",
-        g.cells.c_str(), Mark(g.medianError <= 0.15), 100 * g.medianError, Mark(g.within25 >= 0.8),
-        100 * g.within25, Mark(g.firstPercent <= 5), g.firstPercent, Mark(g.wild == 0), 100 * g.wild,
-        Mark(g.switches <= 3), g.switches, alone.c_str());
-  }
-}
 
 void Tables() {
   std::printf(
-      "| cells | estimate | length | median error | within ±25 %% | shown | worst (>10 min left) "
-      "| ≥2× or ≤½ after the first tenth | ≥2× of shown | first estimate | switches |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
-  uint32_t seed = 1;
-  for (Cells cells : traces::AllCells()) {
-    std::vector<LearnedRun> learned = {Learn(traces::MakeTrace(cells, 1000 + seed), "learned.csv")};
-    Goals g;
-    g.cells = traces::CellsName(cells);
-    for (Method m : {Method::Learned, Method::Alone, Method::Today}) {
-      for (size_t s = 0; s < sizeof Scales / sizeof Scales[0]; ++s) {
-        Trace t = traces::MakeTrace(cells, seed * 10 + s, Scales[s]);
-        Figures f = Measure(t, Run(m, t, learned));
-        std::string first = f.firstPercent < 0 ? "never" : Percent(f.firstPercent / 100);
-        std::printf("| %s | %s | ×%.2f | %s | %s | %s | %s | %s | %s | %s | %d |", t.Name.c_str(),
-                    MethodName(m), Scales[s], Percent(f.medianError).c_str(), Percent(f.within25).c_str(),
-                    Percent(f.shownShare).c_str(), Percent(f.worst).c_str(), Percent(f.wild).c_str(),
-                    Percent(f.twiceShown).c_str(), first.c_str(), f.switches);
-        if (m == Method::Alone && f.notRate) std::printf(" %d lines not `rate`", f.notRate);
-        std::printf("\n");
-        if (m == Method::Learned) {
-          g.medianError = std::max(g.medianError, f.medianError);
-          g.within25 = std::min(g.within25, f.within25);
-          g.firstPercent = std::max(g.firstPercent, f.firstPercent < 0 ? 100.0 : f.firstPercent);
-          g.wild = std::max(g.wild, f.wild);
-          g.switches = std::max(g.switches, f.switches);
-        } else if (m == Method::Alone) {
-          g.aloneShown = std::min(g.aloneShown, f.shownShare);
-          g.aloneMedian = std::max(g.aloneMedian, f.medianError);
-          g.aloneTwice = std::max(g.aloneTwice, f.twiceShown);
-          g.aloneNotRate += f.notRate;
-        }
+      "| situation | figure shown | median error | median range width | range holds the truth | ≥2× or ≤½ | "
+      "the situation's own | goals |\n|---|---|---|---|---|---|---|---|\n");
+  Pool all;
+  int missed = 0, situations = 0;
+  std::vector<std::string> notMet;
+  for (const Situation &sit : Situations()) {
+    Pool p;
+    for (uint32_t seed : Seeds) RunOne(sit, seed, p);
+    double shown = p.before ? static_cast<double>(p.shown) / p.before : 0;
+    double median = MedianOf(p.errors), width = MedianOf(p.widths);
+    double held = p.ranged ? static_cast<double>(p.held) / p.ranged : NAN;
+    double wild = p.watched ? static_cast<double>(p.wild) / p.watched : 0;
+    bool met = wild <= 0.01 && (p.ranged == 0 || held >= 0.85);
+    std::string own = "–";
+    double later = MedianOf(p.laterErrors);
+    switch (sit.kind) {
+      case Kind::Fits: met = met && shown >= 0.8 && median <= 0.10 && width <= 0.40; break;
+      case Kind::Load:
+        own = "from 30 min after the change: " + Percent(later);
+        met = met && later <= 0.20;
+        break;
+      case Kind::F200Off: met = met && median <= 0.20; break;
+      case Kind::Mains: {
+        double blank = p.mainsLines ? static_cast<double>(p.mainsBlank) / p.mainsLines : 0;
+        own = "no figure on the mains: " + Percent(blank) + "; after: " + Percent(later);
+        met = met && blank >= 0.9 && later <= 0.15;
+        break;
       }
+      case Kind::Other: break;
     }
-    goals.push_back(g);
-    ++seed;
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", sit.name.c_str(), Percent(shown).c_str(),
+                Percent(median).c_str(), Percent(width).c_str(), Percent(held).c_str(), Percent(wild).c_str(),
+                own.c_str(), Mark(met));
+    ++situations;
+    if (!met) {
+      ++missed;
+      notMet.push_back(sit.name);
+    }
+    all.ranged += p.ranged;
+    all.held += p.held;
+    all.watched += p.watched;
+    all.wild += p.wild;
   }
-  GoalTable();
+  std::printf("\n| over every situation | |\n|---|---|\n");
+  std::printf("| situations whose goals are met | %d of %d |\n", situations - missed, situations);
+  std::printf("| range holds the truth (goal ≥ 90 %%) | %s: %s |\n",
+              Percent(static_cast<double>(all.held) / all.ranged).c_str(),
+              Mark(all.held >= 0.9 * all.ranged));
+  std::printf("| lines ≥2× or ≤½ the truth (goal ≤ 1 %% in each) | %s |\n",
+              Percent(static_cast<double>(all.wild) / all.watched).c_str());
 }
 
 }  // namespace
@@ -233,13 +292,14 @@ int Cost(long readings, bool learn) {
   // Steady cells without learning: the fall alone is shown, the costlier path.
   Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, readings / 300.0);
   Estimate e;
-  if (!StartEstimate(e, t.Mode, WindowMs, IntervalMs, traces::EmptyReading, learned)) return 1;
+  if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
   int shown = 0;
   long n = std::min(readings, static_cast<long>(t.Ms.size()));
   CostStart();
   for (long i = 0; i < n; ++i) {
-    double m;
-    if (AddReading(e, t.Ms[i], t.Readings[i], m) != BasisNone) ++shown;
+    TimeLeftFigure f;
+    AddReading(e, t.Ms[i], t.Readings[i], f);
+    if (f.Minutes >= 0) ++shown;
   }
   CostEnd();
   EndEstimate(e);
@@ -252,6 +312,16 @@ int Cost(long readings, bool learn) {
 int main(int argc, char **argv) {
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--cost") == 0)
     return Cost(std::atol(argv[2]), !(argc == 4 && std::strcmp(argv[3], "--no-learn") == 0));
+  if (argc == 4 && std::strcmp(argv[1], "--lines") == 0) {  // --lines SITUATION SEED
+    printLines = true;
+    for (const Situation &sit : Situations())
+      if (sit.name.find(argv[2]) != std::string::npos) {
+        Pool p;
+        RunOne(sit, static_cast<uint32_t>(std::atol(argv[3])), p);
+        return 0;
+      }
+    return 1;
+  }
   if (argc != 1) {
     std::fprintf(stderr, "usage: battlog-estimate [--cost READINGS [--no-learn]]\n");
     return 2;

@@ -12,6 +12,7 @@ const uint8_t ModeF200 = 1;
 const uint16_t StateReadings[4] = {833, 721, 609, 600};
 // F200 levels' shares of the run: unequal on purpose.
 const double LevelShare[3] = {0.45, 0.33, 0.22};
+const double ShortFirstShare[3] = {0.2, 0.42, 0.38};
 // Readings a trace runs on past its nominal end, as a logger does until the power goes.
 const int TailReadings = 3;
 
@@ -29,10 +30,10 @@ double Shape(Cells cells, double f) {
   }
 }
 
-int LevelAt(double f) {
+int LevelAt(const double *share, double f) {
   double edge = 0;
   for (int l = 0; l < 3; ++l) {
-    edge += LevelShare[l];
+    edge += share[l];
     if (f < edge) return l;
   }
   return 3;
@@ -51,6 +52,7 @@ const char *CellsName(Cells cells) {
     case Cells::Steady: return "steady fall";
     case Cells::F200: return "F200 levels";
     case Cells::F200Wavering: return "F200 wavering";
+    case Cells::F200ShortFirst: return "F200 short first level";
   }
   return "?";
 }
@@ -58,25 +60,60 @@ const char *CellsName(Cells cells) {
 double NominalMinutes(Cells cells) { return cells == Cells::Alkaline ? 240.0 : 300.0; }
 
 Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
+  Spec s;
+  s.cells = cells;
+  s.seed = seed;
+  s.scale = scale;
+  s.intervalMs = intervalMs;
+  return MakeTrace(s);
+}
+
+Trace MakeTrace(const Spec &spec) {
+  Cells cells = spec.cells;
   Trace t;
   t.Name = CellsName(cells);
-  bool f200 = cells == Cells::F200 || cells == Cells::F200Wavering;
+  bool f200 = cells == Cells::F200 || cells == Cells::F200Wavering || cells == Cells::F200ShortFirst;
+  const double *share = cells == Cells::F200ShortFirst ? ShortFirstShare : LevelShare;
   t.Mode = f200 ? ModeF200 : ModeF100;
-  std::mt19937 rng(seed);
+  std::mt19937 rng(spec.seed);
   std::normal_distribution<double> noise(0.0, 1.6);
   std::uniform_int_distribution<int> coin(0, 99);
-  double totalMs = NominalMinutes(cells) * 60000.0 * scale;
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  double totalMs = NominalMinutes(cells) * 60000.0 * spec.scale;
   t.EmptyMs = -1;
   int trueLevel = 0;
   int lastLevel = 0;  // the level before the last boundary
   int waver = 0;      // readings left in which the state may flip back
   int tail = -1;
+  double f = spec.startShare;  // the charge gone
+  double mainsLeftMs = -1;     // on the mains while >= 0
+  bool mainsDone = false;
+  trueLevel = LevelAt(share, f);
   for (int64_t i = 0; tail != 0; ++i) {
-    int64_t ms = i * intervalMs;
-    double f = ms / totalMs;
+    int64_t ms = i * spec.intervalMs;
+    if (i > 0) {
+      double step = static_cast<double>(spec.intervalMs) / totalMs;
+      if (mainsLeftMs >= 0) {
+        f -= spec.mainsGain * spec.intervalMs / (spec.mainsMinutes * 60000.0);
+        if (f < 0) f = 0;
+        mainsLeftMs -= spec.intervalMs;
+        if (mainsLeftMs < 0) {
+          mainsDone = true;
+          t.MainsToMs = ms;
+        }
+      } else {
+        f += spec.loadFrom >= 0 && f >= spec.loadFrom ? step * spec.loadFactor : step;
+      }
+      if (!mainsDone && mainsLeftMs < 0 && spec.mainsFrom >= 0 && f >= spec.mainsFrom) {
+        mainsLeftMs = spec.mainsMinutes * 60000.0;
+        t.MainsFromMs = ms;
+      }
+    }
     uint16_t reading;
-    if (f200) {
-      int level = LevelAt(f);
+    if (mainsLeftMs >= 0) {
+      reading = static_cast<uint16_t>(std::lround(MainsReading + noise(rng)));
+    } else if (f200) {
+      int level = LevelAt(share, f);
       if (cells == Cells::F200Wavering) {
         if (level != trueLevel && level < 3) {
           lastLevel = trueLevel;
@@ -84,7 +121,8 @@ Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
         }
         trueLevel = level;
         // Before a boundary the next state shows now and then; after it the last one comes back.
-        bool early = level < 2 && LevelAt(f + 4.0 * intervalMs / totalMs) > level && coin(rng) < 30;
+        bool early =
+            level < 2 && LevelAt(share, f + 4.0 * spec.intervalMs / totalMs) > level && coin(rng) < 30;
         if (waver > 0) {
           --waver;
           if (coin(rng) < 50) level = lastLevel;
@@ -97,9 +135,18 @@ Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
       double r = std::round(Shape(cells, f) + noise(rng));
       reading = static_cast<uint16_t>(r < 1 ? 1 : r);
     }
+    bool real = reading <= EmptyReading;  // the end is what the cells do, whatever the device says
+    if (spec.failShare > 0 || spec.glitchShare > 0) {
+      double u = unit(rng);
+      if (u < spec.failShare)
+        reading = 0;
+      else if (u < spec.failShare + spec.glitchShare && !f200 && !real)
+        // Down only where it stays above the empty point: a glitch below it is another matter.
+        reading = static_cast<uint16_t>(reading + (coin(rng) < 50 && reading > EmptyReading + 80 ? -60 : 60));
+    }
     t.Ms.push_back(ms);
     t.Readings.push_back(reading);
-    if (t.EmptyMs < 0 && reading <= EmptyReading) {
+    if (t.EmptyMs < 0 && real && mainsLeftMs < 0) {
       t.EmptyMs = ms;
       tail = TailReadings;
     }

@@ -148,13 +148,17 @@ TEST_F(ReportEndToEnd, OldAndNewLogsSideBySide) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char *expected : {
            "v100.csv\n  mode      F100, one reading every 60 s\n",
-           "  audit     time left against the empty point, reached at 3:12\n"
-           "            median error 0 % over 192 lines, 100 % of them within 25 %\n"
+           "  audit     time left: within 25 % of the truth on 100 % of lines; never twice or half the "
+           "truth\n"
+           "            against the empty point, reached at 3:12\n"
+           "            median error 0 % over 192 lines\n"
            "            first shown at 0:00 (0 % of the way), 1.0.0 log, no basis\n  skipped   "
            "nothing\n\nv110.csv\n",
            "  ended     stopped after 3:20\n"
-           "  audit     time left against the empty point, reached at 3:12\n"
-           "            median error +100 % over 192 lines, 0 % of them within 25 %\n"
+           "  audit     time left: within 25 % of the truth on 0 % of lines; twice or half the truth on 100 "
+           "%\n"
+           "            against the empty point, reached at 3:12\n"
+           "            median error +100 % over 192 lines\n"
            "            first shown at 0:00 (0 % of the way), basis profile, learned from a.csv (3:10)\n",
        })
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
@@ -204,7 +208,8 @@ TEST_F(ReportEndToEnd, TwoRunsInOneFileAreReportedApart) {
 // learning from such a file takes each of its complete runs.
 TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
   std::string complete = LogHeader110();
-  for (int m = 0; m < 200; ++m) complete += ReadingLine110(m * 60, "F100", 800 - m);
+  // Begun as old.csv began (860), so that old.csv's replay may learn from it; empty at 3:12.
+  for (int m = 0; m < 200; ++m) complete += ReadingLine110(m * 60, "F100", 860 - m * 252 / 192);
   t.Write("joined.csv", ReadFile(t.Path("old.csv")) + complete);
   Result r = Battlog("replay", t.dir, {"joined.csv", "--no-learn"});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -121,8 +121,8 @@ struct BattlogRun : ::testing::Test {
 
 TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
-  // The device falls 200 a second from 60000; empty at 608 is then (reading - 608) / 200 s away.
-  const double Rate = 200, Start = 60000;
+  // The device falls 200 a second from 3000; empty at 608 is then (reading - 608) / 200 s away.
+  const double Rate = 200, Start = 3000;
   std::string batt = dir + "/batt";
   ReplaceFile(batt, BattBytes((unsigned)Start));
   std::atomic<bool> done(false);
@@ -156,16 +156,17 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
     EXPECT_GT(l.reading, Start - Rate * 10);
     EXPECT_LE(l.reading, Start);
     EXPECT_EQ(l.level, 0);
-    // Readings spanning half the window (1 s) come at 1.0 s; the sleeps may drift by a tick.
+    // Readings spanning half the window (1 s) come at 1.0 s, a fall that carries the line to the
+    // empty point by 2 s (the window); the sleeps may drift by a tick.
     if (l.seconds < 0.95) {
       EXPECT_EQ(l.minutes, "") << lines[i];
-    } else if (l.seconds > 1.05) {
+    } else if (l.seconds > 2.05) {
       ASSERT_NE(l.minutes, "") << lines[i];
     }
     if (l.minutes.empty()) continue;
     ++withEstimate;
     double truth = (l.reading - 608) / Rate / 60;
-    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1) << lines[i];
+    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1 + 0.05) << lines[i];  // and the one decimal
   }
   EXPECT_GT(withEstimate, 20);
 }

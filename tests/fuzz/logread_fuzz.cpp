@@ -397,10 +397,9 @@ void CheckEstimate(const uint8_t *data, size_t size) {
   for (size_t i = 3; i < size && i < 3 + Readings; ++i) {
     uint16_t reading = data[i] == 255 ? 0 : static_cast<uint16_t>(850 - data[i]);
     int64_t at = static_cast<int64_t>(i - 3) * intervalMs;
-    double minutes = -1;
     TimeLeftFigure figure;
-    figure.Basis = AddReading(estimate, at, reading, minutes);
-    figure.Minutes = figure.Low = figure.High = minutes;
+    AddReading(estimate, at, reading, figure);
+    double minutes = figure.Minutes;
     char line[LogLineMax + 2];
     size_t n = FormatReadingLine(line, sizeof line, 1797328800 + at / 1000, at, 1, mode, reading, figure);
     line[n - 1] = '\0';
@@ -408,6 +407,15 @@ void CheckEstimate(const uint8_t *data, size_t size) {
     Check(ParseReadingLine(line, LogVersionWritten, mode, row) == LineSound,
           "every figure the estimate gives reads back");
     Check(row.HaveMinutes == (minutes >= 0), "a figure exactly when the estimate gives one");
+    Check(!row.HaveMinutes || (row.LowTenths <= row.MinutesTenths && row.MinutesTenths <= row.HighTenths),
+          "the range holds the figure");
+    if (!estimate.Change.empty()) {
+      n = FormatChoiceLine(at, estimate.Change.c_str(), line, sizeof line);
+      line[n - 1] = '\0';
+      int64_t fromMs;
+      const char *text;
+      Check(ParseChoiceLine(line, fromMs, text) && estimate.Change == text, "a change of choice reads back");
+    }
   }
   EndEstimate(estimate);
 }

@@ -24,6 +24,7 @@ battmon_test(battlog_logger_test
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_pacing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_simulate_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_header_test.cpp
   LIBS battlog_logger battery_fake_devices)
 
 # 100,000 readings in-process over the scripted device layer, in place of the real one.
@@ -31,6 +32,14 @@ battmon_test(battlog_memory_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_memory_test.cpp
   LIBS battlog_logger battery_fake_devices)
+
+# A live run and its replay at a minute apart, in-process over the scripted device layer.
+battmon_test(battlog_livereplay_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_livereplay_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
+  LIBS battlog_logger battery_fake_devices)
+target_include_directories(battlog_livereplay_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
 # The clock where CLOCK_MONOTONIC fails, as on Linux 2.4: clock_gettime is wrapped to say EINVAL.
 battmon_test(battlog_clock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_clock_test.cpp

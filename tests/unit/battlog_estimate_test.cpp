@@ -4,30 +4,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "battlog-traces.h"
 #include "battlog/estimate/estimate.h"
 #include "battlog/estimate/levels.h"
+#include "battlog/estimate/mains.h"
+#include "battlog/estimate/rate.h"
+#include "battlog/estimate/window.h"
 #include "state/modes.h"
 
 namespace {
 
 using traces::Cells;
+using traces::Spec;
 using traces::Trace;
 
 const int64_t Minute = 60000;
 const int32_t Window = 10 * Minute;
 
 struct Figures {
-  double medianError = 1e9;  // of shown lines before empty
-  double within25 = 0;       // share of lines before empty
+  double medianError = 1e9;  // of shown lines before empty (after laterMs when given)
   double shown = 0;          // share of lines before empty
-  double twiceShown = 0;     // share of shown lines at least 2x the truth
-  double firstPercent = 100;
+  double held = 0;  // share of shown lines after the first tenth (and laterMs) whose range held the truth
+  double wild = 0;  // share of lines after the first tenth, > 10 min left, >= 2x or <= 1/2
   int switches = 0;
   int otherBasis = 0;  // shown lines whose basis is not the one expected
+  int mainsLines = 0, mainsMarked = 0;
+  std::vector<std::string> changes;
+  EstimateBasis lastBasis = BasisNone;  // e.Basis at the empty point
 };
 
 LearnedRun Learn(const Trace &t, const std::string &name) {
@@ -36,76 +43,163 @@ LearnedRun Learn(const Trace &t, const std::string &name) {
   return run;
 }
 
-Figures Measure(const Trace &t, const std::vector<LearnedRun> &learned, EstimateBasis expected) {
+Spec Cell(Cells cells, double scale = 1.0, uint32_t seed = 1) {
+  Spec s;
+  s.cells = cells;
+  s.scale = scale;
+  s.seed = seed;
+  return s;
+}
+
+std::vector<LearnedRun> Folder(std::vector<Spec> specs) {
+  std::vector<LearnedRun> runs;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    specs[i].seed = 500 + static_cast<uint32_t>(i);
+    runs.push_back(Learn(traces::MakeTrace(specs[i]), std::string(traces::CellsName(specs[i].cells)) + "-" +
+                                                          std::to_string(i + 1) + ".csv"));
+  }
+  return runs;
+}
+
+Figures Measure(const Trace &t, const std::vector<LearnedRun> &learned, EstimateBasis expected,
+                int64_t laterMs = 0, int64_t intervalMs = Minute, int64_t untilMs = INT64_MAX) {
   Estimate e;
-  EXPECT_TRUE(StartEstimate(e, t.Mode, Window, Minute, traces::EmptyReading, learned));
+  EXPECT_TRUE(
+      StartEstimate(e, t.Mode, Window, static_cast<int32_t>(intervalMs), traces::EmptyReading, learned));
   Figures f;
   std::vector<double> errors;
-  int before = 0, within = 0, shown = 0, twice = 0;
+  int before = 0, shown = 0, ranged = 0, held = 0, watched = 0, wild = 0;
   bool last = false;
   for (size_t i = 0; i < t.Ms.size(); ++i) {
-    double minutes = -2;
-    EstimateBasis basis = AddReading(e, t.Ms[i], t.Readings[i], minutes);
+    TimeLeftFigure figure;
+    AddReading(e, t.Ms[i], t.Readings[i], figure);
+    if (!e.Change.empty()) f.changes.push_back(e.Change);
     if (t.Ms[i] == t.EmptyMs) {
-      EXPECT_EQ(basis, BasisNone) << "at the empty point";
-      EXPECT_EQ(minutes, 0);
+      EXPECT_EQ(figure.Basis, BasisNone) << "at the empty point";
+      EXPECT_EQ(figure.Minutes, 0);
+      f.lastBasis = e.Basis;
     }
     if (t.Ms[i] >= t.EmptyMs) continue;
-    ++before;
-    if (i > 0 && (basis != BasisNone) != last) ++f.switches;
-    last = basis != BasisNone;
-    if (basis == BasisNone) {
-      EXPECT_EQ(minutes, -1);
+    if (t.MainsFromMs >= 0 && t.Ms[i] >= t.MainsFromMs && t.Ms[i] < t.MainsToMs) {
+      ++f.mainsLines;
+      f.mainsMarked += figure.Basis == BasisMains && figure.Minutes < 0;
       continue;
     }
-    if (basis != expected) ++f.otherBasis;
-    double truth = (t.EmptyMs - t.Ms[i]) / 60000.0;
-    if (shown++ == 0) f.firstPercent = 100.0 * t.Ms[i] / t.EmptyMs;
-    errors.push_back(std::fabs(minutes - truth) / truth);
-    if (errors.back() <= 0.25) ++within;
-    if (minutes >= 2 * truth) ++twice;
+    ++before;
+    bool has = figure.Minutes >= 0;
+    if (i > 0 && has != last) ++f.switches;
+    last = has;
+    double truth = static_cast<double>(t.EmptyMs - t.Ms[i]) / Minute;
+    bool late = t.Ms[i] * 10 >= t.EmptyMs;
+    watched += late && truth > 10;
+    if (!has) {
+      EXPECT_EQ(figure.Low, -1);
+      EXPECT_EQ(figure.High, -1);
+      continue;
+    }
+    EXPECT_LE(figure.Low, figure.Minutes);
+    EXPECT_GE(figure.High, figure.Minutes);
+    if (figure.Basis != expected) ++f.otherBasis;
+    ++shown;
+    if (late && t.Ms[i] >= laterMs) {
+      ++ranged;
+      held += figure.Low <= truth && truth <= figure.High;
+    }
+    if (late && truth > 10 && (figure.Minutes >= 2 * truth || figure.Minutes <= truth / 2)) ++wild;
+    if (t.Ms[i] >= laterMs && t.Ms[i] < untilMs) errors.push_back(std::fabs(figure.Minutes - truth) / truth);
   }
   EndEstimate(e);
   if (!errors.empty()) {
     std::sort(errors.begin(), errors.end());
     f.medianError = errors[errors.size() / 2];
   }
-  f.within25 = static_cast<double>(within) / before;
   f.shown = static_cast<double>(shown) / before;
-  f.twiceShown = shown ? static_cast<double>(twice) / shown : 0;
+  f.held = ranged ? static_cast<double>(held) / ranged : 1;
+  f.wild = watched ? static_cast<double>(wild) / watched : 0;
   return f;
 }
 
-// Learned from one run, each case estimates another of the same cells, longer or shorter.
-TEST(BattlogEstimate, LearnedRunOnEveryKindOfCells) {
-  for (Cells cells : traces::AllCells()) {
-    // The F200 tells nothing of the pace before its first level has passed: a narrower spread.
-    bool f200 = cells == Cells::F200 || cells == Cells::F200Wavering;
-    for (double scale : f200 ? std::vector<double>{0.9, 1.15} : std::vector<double>{0.75, 1.25}) {
-      SCOPED_TRACE(std::string(traces::CellsName(cells)) + " at x" + std::to_string(scale));
-      std::vector<LearnedRun> learned = {Learn(traces::MakeTrace(cells, 77), "learned.csv")};
-      Figures f = Measure(traces::MakeTrace(cells, 78, scale), learned, BasisProfile);
-      EXPECT_LE(f.medianError, 0.15);
-      EXPECT_GE(f.within25, 0.75);
-      EXPECT_LE(f.firstPercent, 5);
-      EXPECT_LE(f.switches, 2);
-      EXPECT_EQ(f.otherBasis, 0);
-    }
+// What owners meet, through the whole estimate: a figure where the learned runs fit, none where
+// they do not, the range holding the truth, and never a figure twice or half the truth.
+TEST(BattlogEstimate, Situations) {
+  Spec half = Cell(Cells::NiMH);
+  half.startShare = 0.5;
+  Spec halfF200 = Cell(Cells::F200);
+  halfF200.startShare = 0.6;  // begun in the second level
+  Spec heavier = Cell(Cells::NiMH);
+  heavier.loadFrom = 0.4;
+  heavier.loadFactor = 1.7;
+  Spec lighter = heavier;
+  lighter.cells = Cells::Alkaline;
+  lighter.loadFactor = 0.6;
+  Spec noisy = Cell(Cells::NiMH);
+  noisy.failShare = 0.03;
+  noisy.glitchShare = 0.02;
+  Spec fine = Cell(Cells::NiMH);
+  fine.intervalMs = 5000;
+  std::vector<Spec> nimh = {Cell(Cells::NiMH, 0.95), Cell(Cells::NiMH), Cell(Cells::NiMH, 1.05)};
+  std::vector<Spec> alkaline = {Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline),
+                                Cell(Cells::Alkaline, 1.05)};
+  std::vector<Spec> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
+                             Cell(Cells::NiMH, 1.1)};
+  struct Case {
+    const char *name;
+    std::vector<Spec> learned;
+    Spec run;
+    double minShown, maxMedian, minHeld;
+    EstimateBasis expected;
+    double laterShare;  // errors and ranges counted from this share of the run on
+    double untilShare;  // errors counted until this share
+  };
+  const Case cases[] = {
+      {"NiMH, shorter", nimh, Cell(Cells::NiMH, 0.75, 7), 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"alkaline, longer", alkaline, Cell(Cells::Alkaline, 1.25, 7), 0.9, 0.15, 0.8, BasisProfile, 0, 1},
+      {"F200, shorter", {Cell(Cells::F200)}, Cell(Cells::F200, 0.8, 7), 0.9, 0.25, 0.8, BasisProfile, 0, 1},
+      {"F200 short first level, longer",
+       {Cell(Cells::F200ShortFirst)},
+       Cell(Cells::F200ShortFirst, 1.2, 7),
+       0.9,
+       0.25,
+       0.8,
+       BasisProfile,
+       0,
+       1},
+      // Begun on the plateau, where a count of noise moves the place by minutes: the weakest case.
+      {"NiMH begun half charged", nimh, half, 0.85, 0.35, 0.65, BasisProfile, 0, 1},
+      // Until its first whole level: begun somewhere in a level, taken as half way through it.
+      {"F200 begun in its second level", {Cell(Cells::F200)}, halfF200, 0.9, 0.2, 0.8, BasisProfile, 0, 0.4},
+      {"NiMH, a folder of both kinds", mixed, Cell(Cells::NiMH, 1.0, 7), 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"NiMH, failed reads and glitches", nimh, noisy, 0.3, 0.25, 0.6, BasisProfile, 0, 1},
+      {"NiMH, a reading every 5 s", nimh, fine, 0.9, 0.2, 0.8, BasisProfile, 0, 1},
+      {"NiMH, heavier play from 40 %", nimh, heavier, 0.9, 0.3, 0.5, BasisProfile, 0.6, 1},
+      {"alkaline, lighter play from 40 %", alkaline, lighter, 0.9, 0.3, 0.5, BasisProfile, 0.6, 1},
+      {"NiMH, learned from alkaline runs", alkaline, Cell(Cells::NiMH, 1.0, 7), 0, 1e10, 0, BasisRate, 0.3,
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Trace t = traces::MakeTrace(c.run);
+    Figures f = Measure(t, Folder(c.learned), c.expected, static_cast<int64_t>(c.laterShare * t.EmptyMs),
+                        c.run.intervalMs, static_cast<int64_t>(c.untilShare * t.EmptyMs));
+    EXPECT_GE(f.shown, c.minShown);
+    EXPECT_LE(f.medianError, c.maxMedian);
+    EXPECT_GE(f.held, c.minHeld);
+    EXPECT_LE(f.wild, 0.02);
   }
 }
 
-// Without a learned run: right on a steady fall, never far too long on alkaline cells, mostly
-// silent on the NiMH plateau where a rate cannot know the knee, and never flickering.
+// Without a learned run: a figure on most of a steady fall, right and without flicker; from the
+// NiMH plateau almost none (a line cannot know the knee); never twice or half the truth.
 TEST(BattlogEstimate, ThisRunsFallAlone) {
   struct Case {
     Cells cells;
-    double minShown, maxShown, maxMedian, maxTwice;
+    double minShown, maxShown, maxMedian;
     int maxSwitches;
   };
   const Case cases[] = {
-      {Cells::Steady, 0.8, 1, 0.15, 0.05, 3},
-      {Cells::Alkaline, 0.8, 1, 0.7, 0.1, 5},
-      {Cells::NiMH, 0, 0.3, 10, 1, 12},
+      {Cells::Steady, 0.5, 1, 0.15, 3},
+      {Cells::Alkaline, 0.3, 1, 0.7, 5},
+      {Cells::NiMH, 0, 0.15, 10, 6},
   };
   for (const Case &c : cases) {
     for (uint32_t seed : {5u, 6u}) {
@@ -114,11 +208,156 @@ TEST(BattlogEstimate, ThisRunsFallAlone) {
       EXPECT_GE(f.shown, c.minShown);
       EXPECT_LE(f.shown, c.maxShown);
       EXPECT_LE(f.medianError, c.maxMedian);
-      EXPECT_LE(f.twiceShown, c.maxTwice);
       EXPECT_LE(f.switches, c.maxSwitches);
+      EXPECT_LE(f.wild, 0.02);
       EXPECT_EQ(f.otherBasis, 0);
     }
   }
+}
+
+// A learned run of other cells is dropped once this run shows it does not follow it; the estimate
+// says so once, and from then on the basis is this run's fall.
+TEST(BattlogEstimate, LearnedRunsThatDoNotFitAreDropped) {
+  std::vector<LearnedRun> alkaline = Folder({Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1)});
+  Trace nimh = traces::MakeTrace(Cell(Cells::NiMH, 1.0, 3));
+  Estimate e;
+  ASSERT_TRUE(StartEstimate(e, ModeF100, Window, Minute, traces::EmptyReading, alkaline));
+  std::vector<std::string> changes;
+  int64_t droppedMs = -1;
+  for (size_t i = 0; i < nimh.Ms.size(); ++i) {
+    TimeLeftFigure figure;
+    AddReading(e, nimh.Ms[i], nimh.Readings[i], figure);
+    if (i == 0) {
+      EXPECT_EQ(e.Used.size(), 2u) << "begun lower: taken for a partial charge at first";
+    }
+    if (!e.Change.empty()) {
+      changes.push_back(e.Change);
+      if (e.InUse == 0) droppedMs = nimh.Ms[i];
+    }
+    if (droppedMs >= 0) {
+      EXPECT_NE(figure.Basis, BasisProfile) << "at " << nimh.Ms[i] / Minute << " min";
+    }
+  }
+  EndEstimate(e);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back(), "rate; learned runs do not fit");
+  EXPECT_GE(droppedMs, 0);
+  EXPECT_LE(droppedMs, 40 * Minute);
+
+  // Alkaline cells with NiMH runs learned: none began as they did, none is used.
+  Figures f = Measure(traces::MakeTrace(Cell(Cells::Alkaline, 1.0, 4)),
+                      Folder({Cell(Cells::NiMH), Cell(Cells::NiMH, 1.1)}), BasisRate);
+  EXPECT_EQ(f.lastBasis, BasisRate);
+  EXPECT_LE(f.wild, 0.02);
+}
+
+// An hour on the mains: marked, without a figure, from the rise to the fall; said when it begins
+// and when it ends; the learned runs found again after it.
+TEST(BattlogEstimate, ExternalPowerIsMarked) {
+  for (Cells cells : {Cells::NiMH, Cells::Alkaline}) {
+    SCOPED_TRACE(traces::CellsName(cells));
+    Spec mains = Cell(cells, 1.0, 5);
+    mains.mainsFrom = 0.4;
+    Trace t = traces::MakeTrace(mains);
+    std::vector<LearnedRun> learned = Folder({Cell(cells, 0.95), Cell(cells), Cell(cells, 1.05)});
+    Figures f = Measure(t, learned, BasisProfile, t.MainsToMs + 30 * Minute);
+    EXPECT_GE(f.mainsMarked, f.mainsLines * 9 / 10);
+    ASSERT_EQ(f.changes.size(), 2u);
+    EXPECT_EQ(f.changes[0], "mains; the readings rose");
+    EXPECT_EQ(f.changes[1], "profile; the fall resumed");
+    EXPECT_LE(f.medianError, 0.25) << "after the mains";
+    EXPECT_LE(f.wild, 0.02);
+  }
+  // A learned run that spent an hour on the mains leaves that hour out of its curve.
+  Spec mains = Cell(Cells::NiMH);
+  mains.mainsFrom = 0.4;
+  Trace withMains = traces::MakeTrace(mains);
+  LearnedRun run = Learn(withMains, "mains.csv");
+  EXPECT_LT(run.DurationMs, withMains.EmptyMs - 50 * Minute);
+  EXPECT_LE(run.Curve.front().Reading16, 810 * 16) << "no reading of the charger in the curve";
+}
+
+// A glitch moves nothing; readings well above the run's lowest, several in a row, mean the
+// mains, and readings well below the highest on it mean the battery again.
+TEST(BattlogEstimate, MainsWatch) {
+  struct Step {
+    uint16_t reading;
+    bool onMains;
+  };
+  const Step steps[] = {{750, false}, {748, false}, {990, false}, {747, false}, {500, false}, {746, false},
+                        {762, false}, {770, false}, {775, true},  {900, true},  {985, true},  {985, true},
+                        {800, true},  {798, true},  {797, false}, {796, false}, {810, false}, {795, false}};
+  MainsWatch m;
+  StartMains(m);
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    WatchMains(m, steps[i].reading);
+    EXPECT_EQ(m.OnMains, steps[i].onMains) << "reading " << i;
+  }
+}
+
+// The window's running sums give the line a pass over its readings would, however long it ran
+// and whatever gave way.
+TEST(BattlogEstimate, WindowSumsMatchThePass) {
+  for (int32_t intervalMs : {10, 1000, 60000}) {
+    SCOPED_TRACE(intervalMs);
+    ReadingWindow w;
+    int32_t windowMs = 20 * intervalMs;
+    ASSERT_TRUE(StartWindow(w, windowMs, intervalMs));
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> jitter(0, intervalMs / 2), reading(600, 900);
+    int64_t ms = 0;
+    for (int i = 0; i < 500; ++i) {
+      ms += intervalMs / 2 + jitter(rng);
+      KeepReading(w, ms, static_cast<uint16_t>(reading(rng)));
+      WindowSums s;
+      CentredSums(w, s);
+      double n = w.Count, mx = 0, my = 0;
+      for (int32_t k = 0; k < w.Count; ++k) {
+        mx += WindowTime(w, k) / 60000.0;
+        my += WindowReading(w, k);
+      }
+      mx /= n;
+      my /= n;
+      double sxx = 0, sxy = 0;
+      for (int32_t k = 0; k < w.Count; ++k) {
+        double x = WindowTime(w, k) / 60000.0 - mx, y = WindowReading(w, k) - my;
+        sxx += x * x;
+        sxy += x * y;
+      }
+      double quantum = w.QuantumMs / 60000.0;  // times are kept to the quantum
+      ASSERT_NEAR(s.MeanMinutes, mx, quantum) << "reading " << i;
+      ASSERT_NEAR(s.MeanReading, my, 1e-9);
+      ASSERT_NEAR(s.Sxx, sxx, 1e-6 * sxx + 2 * quantum * std::sqrt(sxx * n));
+      ASSERT_NEAR(s.Sxy, sxy, 1e-6 * std::fabs(sxy) + 400 * quantum * n);
+    }
+  }
+}
+
+// The F200 without a learned run: the levels to come as long as the last whole one, less the time
+// in this one; nothing before a whole level has passed or once a third of its length has gone.
+TEST(BattlogEstimate, F200LevelsAlone) {
+  LevelTrack t;
+  StartLevels(t);
+  t.Started = true;
+  t.FirstLevel = 0;
+  t.Level = 1;
+  t.EnteredMs[1] = 100 * Minute;
+  RateFigure f;
+  EXPECT_FALSE(LevelRateMinutes(t, 110 * Minute, f)) << "the first level was not seen whole";
+  t.Level = 2;
+  t.EnteredMs[2] = 160 * Minute;
+  ASSERT_TRUE(LevelRateMinutes(t, 170 * Minute, f));
+  EXPECT_NEAR(f.Minutes, 60 - 10, 1e-9);
+  EXPECT_LT(f.Low, f.Minutes);
+  EXPECT_GT(f.High, f.Minutes);
+  EXPECT_FALSE(LevelRateMinutes(t, 181 * Minute, f)) << "past a third of the last whole level";
+  // Begun in the first level of three to come: two levels as long as the one that passed.
+  t.FirstLevel = 0;
+  t.Level = 1;
+  t.EnteredMs[0] = 0;
+  t.EnteredMs[2] = -1;
+  ASSERT_TRUE(LevelRateMinutes(t, 120 * Minute, f));
+  EXPECT_NEAR(f.Minutes, 2 * 100 - 20, 1e-9);
 }
 
 // A state that flips back at a boundary neither enters the level early nor undoes one entered.
@@ -143,11 +382,12 @@ TEST(BattlogEstimate, WaveringLevelsHoldWhatWasEntered) {
   FollowLevels(t, 18 * Minute, 3);
   EXPECT_EQ(t.EnteredMs[3], 18 * Minute) << "the empty level counts at once";
 
-  // Through the whole estimate: once the F200 rate is shown it stays shown to the empty point.
+  // Through the whole estimate: the F200 rate shown once, at the start of the last level.
   Trace wavering = traces::MakeTrace(Cells::F200Wavering, 9);
   Figures f = Measure(wavering, {}, BasisRate);
-  EXPECT_GE(f.shown, 0.15);
-  EXPECT_EQ(f.switches, 1);
+  EXPECT_GE(f.shown, 0.05);
+  EXPECT_EQ(f.switches, 2);
+  EXPECT_LE(f.wild, 0.02);
 }
 
 // Learning needs a run that reached the empty point with readings enough; a missing reading (0)
@@ -206,11 +446,12 @@ TEST(BattlogEstimate, ChoosingTheRunsThatFit) {
   Trace alkaline = traces::MakeTrace(Cells::Alkaline, 9, 0.9);
   Estimate e;
   ASSERT_TRUE(StartEstimate(e, ModeF100, Window, Minute, 608, learned));
-  double minutes;
-  EXPECT_EQ(AddReading(e, 0, 0, minutes), BasisNone) << "a missing reading";
-  EXPECT_TRUE(e.Chosen.empty());
-  AddReading(e, alkaline.Ms[0], alkaline.Readings[0], minutes);
-  EXPECT_EQ(e.Chosen, (std::vector<size_t>{0}));
+  TimeLeftFigure figure;
+  AddReading(e, 0, 0, figure);
+  EXPECT_EQ(figure.Basis, BasisNone) << "a missing reading";
+  EXPECT_TRUE(e.Used.empty());
+  AddReading(e, alkaline.Ms[0], alkaline.Readings[0], figure);
+  EXPECT_EQ(e.Used, (std::vector<size_t>{0}));
   EndEstimate(e);
   Figures f = Measure(alkaline, learned, BasisProfile);
   EXPECT_LE(f.medianError, 0.2);

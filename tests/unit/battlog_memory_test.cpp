@@ -77,12 +77,14 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   // The log holds every line: the header's four, one per reading, the stop line.
   FILE *file = fopen(log.path.c_str(), "r");
   ASSERT_NE(file, nullptr);
-  int lines = 0, withEstimate = 0, missing = 0;
+  int lines = 0, withEstimate = 0, missing = 0, choices = 0;
   char line[256];
   while (fgets(line, sizeof line, file)) {
     ++lines;
     std::string l = line;
-    if (l.find(",F100,0,3,,,,\n") != std::string::npos)
+    if (l.rfind("# from ", 0) == 0)  // each start again at 900 reads as a charge: said, not a reading
+      ++choices;
+    else if (l.find(",F100,0,3,,,,\n") != std::string::npos)
       ++missing;
     else if (l[0] == '2' && l.find(",rate,") != std::string::npos)
       ++withEstimate;
@@ -90,7 +92,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   fclose(file);
 
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(lines, 4 + Readings + 1);
+  EXPECT_EQ(lines - choices, 4 + Readings + 1);
   EXPECT_EQ(missing, Readings / 1000);
   EXPECT_GT(withEstimate, Readings / 2);
   EXPECT_TRUE(Fake.open.empty()) << "a device was left open";

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battlog/format/lines.h"
 #include "battlog/format/logread.h"
 #include "battlog/report/audit.h"
 #include "battlog/report/report.h"
 #include "battlog/report/reporttext.h"
 #include "battlog/report/runsummary.h"
 #include "battlog_logs.h"
+#include "state/modes.h"
 
 namespace {
 
@@ -223,30 +225,33 @@ TEST(RunSummaryTest, TheAuditComparesTheTimeLeftWithTheTruth) {
       {"right all along, from 0:10",
        AuditedRun(
            200, [](int m) { return m < 10 ? -1 : 192.0 - m; }, profile, 608, 12000, "a.csv (3:10)"),
-       {"  audit     time left against the empty point, reached at 3:12\n",
-        "            median error 0 % over 182 lines, 100 % of them within 25 %\n",
+       {"  audit     time left: within 25 % of the truth on 100 % of lines; never twice or half the truth\n"
+        "            against the empty point, reached at 3:12\n"
+        "            median error 0 % over 182 lines\n",
         "            first shown at 0:10 (5 % of the way), basis profile, learned from a.csv (3:10)\n"}},
       {"twice as long",
        AuditedRun(
            200, [](int m) { return 2 * (192.0 - m); }, profile),
-       {"            median error +100 % over 192 lines, 0 % of them within 25 %\n",
+       {"  audit     time left: within 25 % of the truth on 0 % of lines; twice or half the truth on 100 %\n",
+        "            median error +100 % over 192 lines\n",
         "            first shown at 0:00 (0 % of the way), basis profile\n"}},
       {"10 % long on the rate, then 30 % short on the profile",
        AuditedRun(
            200, [](int m) { return (m < 100 ? 1.1 : 0.7) * (192.0 - m); },
            [](int m) { return std::string(m < 100 ? "rate" : "profile"); }),
-       {"            median error +10 % over 192 lines, 52 % of them within 25 %\n",
+       {"  audit     time left: within 25 % of the truth on 52 % of lines; never twice or half the truth\n",
+        "            median error +10 % over 192 lines\n",
         "basis mixed: profile on 92 lines, rate on 100\n"}},
       {"cut by the power before the empty point",
        AuditedRun(
            150, [](int m) { return 149.0 - m; }, profile),
-       {"  audit     time left against the last line at 2:29 (taken as where the power went)\n",
-        "            median error 0 % over 149 lines, 100 % of them within 25 %\n"}},
+       {"            against the last line at 2:29 (taken as where the power went)\n",
+        "            median error 0 % over 149 lines\n"}},
       {"the settings' empty point",
        AuditedRun(
            200, [](int m) { return 150.0 - m; }, profile, 650),
-       {"  audit     time left against the empty point, reached at 2:30\n",
-        "            median error 0 % over 150 lines, 100 % of them within 25 %\n"}},
+       {"            against the empty point, reached at 2:30\n",
+        "            median error 0 % over 150 lines\n"}},
       {"no time left shown",
        AuditedRun(200, none, profile),
        {"  audit     no time left shown before the empty point at 3:12\n"}},
@@ -266,6 +271,33 @@ TEST(RunSummaryTest, TheAuditComparesTheTimeLeftWithTheTruth) {
   }
 }
 
+// A 1.2.0 log's ranges: the verdict says how often they held the truth, and a figure that jumped
+// to three times the truth for 40 of 192 lines shows in it, however small the median error.
+TEST(RunSummaryTest, TheAuditOfRangesAndAFigureThatJumped) {
+  char line[LogLineMax + 2];
+  std::string log;
+  log.append(line, FormatTitleLine(LogVersion120, line, sizeof line));
+  LogSettings settings = {ModeF100, 60000, 600000, 608, 1797328800};
+  log.append(line, FormatSettingsLine(settings, line, sizeof line));
+  log.append(line, FormatLearnedLine(nullptr, nullptr, 0, line, sizeof line));
+  log += std::string(LogColumnsLines[LogVersion120]) + "\n";
+  for (int m = 0; m <= 192; ++m) {
+    double truth = 192 - m, shown = m >= 60 && m < 100 ? 3 * truth : truth;
+    TimeLeftFigure figure = {shown, 0.8 * shown, 1.2 * shown, BasisProfile};
+    log.append(line, FormatReadingLine(line, sizeof line, 1797328800 + m * 60, m * 60000LL, 1, ModeF100,
+                                       static_cast<uint16_t>(800 - m), figure));
+  }
+  TempFolder t;
+  std::string report = Report(t.Write("ranges.csv", log));
+  EXPECT_NE(
+      report.find("  audit     time left: within its range on 79 % of lines; the figure within 25 % on 79 %; "
+                  "twice or half the truth on 21 %\n"
+                  "            against the empty point, reached at 3:12\n"
+                  "            median error 0 % over 192 lines\n"),
+      std::string::npos)
+      << report;
+}
+
 // A 1.0.0 log has estimates but no basis; a very long run's figures come from lines spread over all
 // of it, however many are kept.
 TEST(RunSummaryTest, TheAuditOfOldAndVeryLongLogs) {
@@ -274,8 +306,12 @@ TEST(RunSummaryTest, TheAuditOfOldAndVeryLongLogs) {
   for (int m = 0; m < 100; ++m)
     old += ReadingLine(m * 60, "F100", 700 - m, m < 92 ? std::to_string(92 - m) + ".0" : "0.0");
   std::string report = Report(t.Write("old.csv", old));
-  EXPECT_NE(report.find("            median error 0 % over 92 lines, 100 % of them within 25 %\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.find(
+          "  audit     time left: within 25 % of the truth on 100 % of lines; never twice or half the truth\n"
+          "            against the empty point, reached at 1:32\n"
+          "            median error 0 % over 92 lines\n"),
+      std::string::npos)
       << report;
   EXPECT_NE(report.find("(0 % of the way), 1.0.0 log, no basis\n"), std::string::npos) << report;
 
@@ -287,7 +323,10 @@ TEST(RunSummaryTest, TheAuditOfOldAndVeryLongLogs) {
       [](int) { return std::string("rate"); }, 608, -1, "no earlier run", 1, n);
   report = Report(t.Write("long.csv", log));
   EXPECT_GT(n, int(AuditPointsMax));
-  EXPECT_NE(report.find("            median error 0 % over 40000 lines, 50 % of them within 25 %\n"),
+  EXPECT_NE(report.find("  audit     time left: within 25 % of the truth on 50 % of lines; twice or half the "
+                        "truth on under 1 %\n"
+                        "            against the empty point, reached at 11:07\n"
+                        "            median error 0 % over 40000 lines\n"),
             std::string::npos)
       << report;
 }

@@ -7,81 +7,127 @@
 
 namespace {
 
-// Readings in the window before its mean is placed on a learned curve.
-const int32_t MinPlaceReadings = 3;
-// The pace is drawn towards 1 as if this share (in thousandths) of the learned run had already
-// passed at exactly its pace: early places on the curve are too close together to tell it.
-const int64_t PaceWeightPermille = 100;
+// A range meant to hold the truth 9 times in 10: this many spreads either side of each figure.
+const int64_t RangeSpreadsPermille = 1250;
+// Minutes the range reaches at least on either side of a figure.
+const int64_t RangeFloorMs = 2 * 60000;
 
-// The pace num / den (this run's time against the learned run's), kept within 1/2 .. 2.
-void ClampPace(int64_t &num, int64_t &den) {
-  if (den <= 0 || num <= 0) {
-    num = 1;
-    den = 1;
-  } else if (num > 2 * den) {
-    num = 2;
-    den = 1;
-  } else if (2 * num < den) {
-    num = 1;
-    den = 2;
+int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+
+// Holds the reading; hands the one MainsReadings - 1 before it to the window and the fit, as the
+// median of itself and two readings either side: two glitches in a row move nothing.
+void HoldReading(Estimate &e, int64_t now, uint16_t reading) {
+  e.HeldMs[e.Held] = now;
+  e.HeldReadings[e.Held] = reading;
+  if (++e.Held < HeldCount) return;
+  uint16_t sorted[HeldCount];
+  for (int32_t i = 0; i < HeldCount; ++i) {
+    int32_t j = i;
+    for (; j > 0 && sorted[j - 1] > e.HeldReadings[i]; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = e.HeldReadings[i];
   }
+  const int32_t middle = HeldCount / 2;
+  KeepReading(e.Window, e.HeldMs[middle], sorted[middle]);
+  FitReading(e.Rate, e.Window, e.HeldMs[middle], sorted[middle]);
+  for (int32_t i = 0; i + 1 < HeldCount; ++i) {
+    e.HeldMs[i] = e.HeldMs[i + 1];
+    e.HeldReadings[i] = e.HeldReadings[i + 1];
+  }
+  --e.Held;
 }
 
-bool CurveLeftMs(const LearnedRun &run, LearnedPlace &place, const ReadingWindow &w, int64_t nowMs,
-                 int64_t &left) {
-  if (w.Count < MinPlaceReadings) return false;
-  int32_t mean16 = static_cast<int32_t>((w.SumReadings * 16 + w.Count / 2) / w.Count);
-  int64_t meanMs = w.SumMs / w.Count;
-  int64_t pos = CurveMs(run, mean16);
-  if (!place.Anchored) {
-    place.Anchored = true;
-    place.AnchorMs = meanMs;
-    place.AnchorPos = pos;
-  }
-  int64_t weight = run.DurationMs * PaceWeightPermille / 1000 + 1;
-  int64_t moved = pos - place.AnchorPos;
-  int64_t num = meanMs - place.AnchorMs + weight;
-  int64_t den = (moved > 0 ? moved : 0) + weight;
-  ClampPace(num, den);
-  left = (run.DurationMs - pos) * num / den - (nowMs - meanMs);
-  if (left < 0) left = 0;
-  return true;
-}
+bool ByLeft(const RunFigure &a, const RunFigure &b) { return a.LeftMs < b.LeftMs; }
 
-bool LevelLeftMs(const LearnedRun &run, const LevelTrack &t, int64_t nowMs, int64_t &left) {
-  int32_t level = t.Level;
-  if (level > 2 || run.LevelMs[level] < 0) return false;  // the learned run began emptier
-  int64_t num = 1, den = 1;
-  // The pace from the first level whose start both runs saw: the first level entered in this run,
-  // or its start when both runs began in the same level (taken to have begun alike).
-  int32_t first = run.FirstLevel == t.FirstLevel ? t.FirstLevel : t.FirstLevel + 1;
-  if (level > first && run.LevelMs[first] >= 0) {  // a whole level has passed
-    num = t.EnteredMs[level] - (first == t.FirstLevel ? 0 : t.EnteredMs[first]);
-    den = run.LevelMs[level] - run.LevelMs[first];
-    ClampPace(num, den);
-  }
-  int64_t length = (run.LevelMs[level + 1] - run.LevelMs[level]) * num / den;
-  int64_t inLevel;
-  if (level != t.FirstLevel)
-    inLevel = length - (nowMs - t.EnteredMs[level]);
-  else if (run.FirstLevel == level)  // both began in this level: taken to have begun alike
-    inLevel = length - nowMs;
-  else  // begun somewhere in a level the learned run passed whole: taken as half way
-    inLevel = length / 2 - nowMs;
-  if (inLevel < 0) inLevel = 0;
-  left = (run.DurationMs - run.LevelMs[level + 1]) * num / den + inLevel;
-  return true;
-}
-
-int64_t Median(std::vector<int64_t> &v) {
-  for (size_t i = 1; i < v.size(); ++i)  // a handful of figures: insertion sort
-    for (size_t j = i; j > 0 && v[j] < v[j - 1]; --j) {
-      int64_t swap = v[j];
+// The median of a handful of figures, sorted in place.
+int64_t Median(std::vector<RunFigure> &v) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && ByLeft(v[j], v[j - 1]); --j) {
+      RunFigure swap = v[j];
       v[j] = v[j - 1];
       v[j - 1] = swap;
     }
   size_t mid = v.size() / 2;
-  return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+  return v.size() % 2 ? v[mid].LeftMs : (v[mid - 1].LeftMs + v[mid].LeftMs) / 2;
+}
+
+void NoFigure(TimeLeftFigure &figure, EstimateBasis basis) {
+  figure.Minutes = figure.Low = figure.High = -1;
+  figure.Basis = basis;
+}
+
+bool ProfileFigure(Estimate &e, int64_t now, TimeLeftFigure &figure) {
+  e.Figures.clear();
+  for (size_t i = 0; i < e.Used.size(); ++i) {
+    Following &f = e.Follow[i];
+    if (f.Dropped) continue;
+    const LearnedRun &run = e.Learned[e.Used[i]];
+    RunFigure one;
+    bool has = e.Mode == ModeF200 ? FollowLevelRun(f, run, e.Levels, now, one)
+                                  : FollowCurve(f, run, e.Window, now, one);
+    if (has) e.Figures.push_back(one);
+  }
+  if (e.Figures.empty()) return false;
+  // The range: the figure widened by the runs' middle spread, and at least as wide as the runs'
+  // own figures lie apart.
+  int64_t low = -1, high = 0;
+  for (size_t i = 0; i < e.Figures.size(); ++i) {
+    if (low < 0 || e.Figures[i].LeftMs < low) low = e.Figures[i].LeftMs;
+    if (e.Figures[i].LeftMs > high) high = e.Figures[i].LeftMs;
+  }
+  int64_t spread = e.Figures[0].SpreadPermille;  // the middle one, by a median of spreads
+  if (e.Figures.size() >= 2) {
+    int64_t a = e.Figures[0].SpreadPermille, b = e.Figures[1].SpreadPermille;
+    int64_t c = e.Figures.size() >= 3 ? e.Figures[2].SpreadPermille : (a + b) / 2;
+    spread = a > b ? (b > c ? b : a > c ? c : a) : (a > c ? a : b > c ? c : b);
+  }
+  int64_t median = Median(e.Figures);
+  int64_t reach = median * spread / 1000 * RangeSpreadsPermille / 1000;
+  if (reach < RangeFloorMs) reach = RangeFloorMs;
+  if (median - reach < low) low = median - reach;
+  if (median + reach > high) high = median + reach;
+  if (low < 0) low = 0;
+  figure.Minutes = static_cast<double>(median) / 60000.0;
+  figure.Low = static_cast<double>(low) / 60000.0;
+  figure.High = static_cast<double>(high) / 60000.0;
+  figure.Basis = BasisProfile;
+  return true;
+}
+
+bool RateFigureNow(Estimate &e, int64_t now, TimeLeftFigure &figure) {
+  RateFigure rate;
+  bool has = e.Mode == ModeF200 ? LevelRateMinutes(e.Levels, now, rate)
+                                : FitMinutes(e.Rate, e.Window, now, e.EmptyReading, rate);
+  if (!has) return false;
+  figure.Minutes = rate.Minutes;
+  figure.Low = rate.Low;
+  figure.High = rate.High;
+  figure.Basis = BasisRate;
+  return true;
+}
+
+// The runs dropped, one bit each (Used holds at most MaxLearnedRuns).
+uint32_t DroppedMask(const Estimate &e) {
+  uint32_t mask = 0;
+  for (size_t i = 0; i < e.Follow.size(); ++i)
+    if (e.Follow[i].Dropped) mask |= 1u << i;
+  return mask;
+}
+
+// Says what is used from now on, and why: the runs dropped at this reading are named.
+void NoteDrops(Estimate &e, uint32_t before) {
+  uint32_t now = DroppedMask(e);
+  if (now == before) return;
+  std::string names;
+  e.InUse = 0;
+  for (size_t i = 0; i < e.Follow.size(); ++i) {
+    if (!e.Follow[i].Dropped) ++e.InUse;
+    if ((now & ~before) & (1u << i)) names += (names.empty() ? "" : ", ") + e.Learned[e.Used[i]].Name;
+  }
+  e.Basis = e.InUse > 0 ? BasisProfile : BasisRate;
+  if (e.InUse == 0)
+    e.Change = std::string(LogBasisNames[BasisRate]) + "; learned runs do not fit";
+  else
+    e.Change = std::string(LogBasisNames[BasisProfile]) + "; " + names + " does not fit";
 }
 
 }  // namespace
@@ -90,18 +136,24 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t interval
                    const std::vector<LearnedRun> &learned) {
   e.Mode = mode;
   e.EmptyReading = emptyReading;
+  e.Chosen = false;
+  e.Used.clear();
+  e.Follow.clear();
+  e.InUse = 0;
   e.Started = false;
   e.FirstMs = 0;
-  e.Chosen.clear();
-  e.Places.clear();
   e.Figures.clear();
+  e.Basis = BasisNone;
+  e.Change.clear();
   StartRate(e.Rate);
   StartLevels(e.Levels);
+  StartMains(e.Mains);
+  e.Held = 0;
   try {
     e.Learned = learned;
-    e.Figures.reserve(learned.size());
-    e.Places.reserve(learned.size());
-    e.Chosen.reserve(learned.size());
+    e.Figures.reserve(MaxLearnedRuns);
+    e.Follow.reserve(MaxLearnedRuns);
+    e.Used.reserve(MaxLearnedRuns);
   } catch (const std::bad_alloc &) {
     return false;
   }
@@ -110,68 +162,89 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t interval
 
 std::vector<size_t> FittingRuns(const std::vector<LearnedRun> &learned, uint8_t mode, uint16_t firstReading) {
   std::vector<size_t> fit;
-  int32_t first16 = firstReading * 16;
-  int32_t nearest = -1;
-  for (size_t i = 0; i < learned.size(); ++i) {
-    if (learned[i].Mode != mode) continue;
-    int32_t d = learned[i].Start16 > first16 ? learned[i].Start16 - first16 : first16 - learned[i].Start16;
-    if (nearest < 0 || d < nearest) nearest = d;
-  }
-  for (size_t i = 0; i < learned.size() && nearest >= 0; ++i) {
-    if (learned[i].Mode != mode) continue;
-    int32_t d = learned[i].Start16 > first16 ? learned[i].Start16 - first16 : first16 - learned[i].Start16;
-    if (d <= nearest + FitTolerance * 16 && fit.size() < MaxLearnedRuns) fit.push_back(i);
+  int32_t first16 = firstReading * 16, tolerance16 = FitTolerance * 16;
+  for (size_t i = 0; i < learned.size() && fit.size() < MaxLearnedRuns; ++i)
+    if (learned[i].Mode == mode &&
+        (firstReading == 0 || Distance(learned[i].Start16, first16) <= tolerance16))
+      fit.push_back(i);
+  // Else those that began fuller, nearest first: this run began on a partial charge.
+  while (firstReading != 0 && fit.size() < MaxLearnedRuns &&
+         (fit.empty() || learned[fit[0]].Start16 > first16 + tolerance16)) {
+    size_t best = learned.size();
+    for (size_t i = 0; i < learned.size(); ++i) {
+      if (learned[i].Mode != mode || learned[i].Start16 - first16 <= tolerance16) continue;
+      bool taken = false;
+      for (size_t k = 0; k < fit.size(); ++k) taken = taken || fit[k] == i;
+      if (!taken && (best == learned.size() || learned[i].Start16 < learned[best].Start16)) best = i;
+    }
+    if (best == learned.size()) break;
+    fit.push_back(best);
   }
   return fit;
 }
 
-EstimateBasis AddReading(Estimate &e, int64_t ms, uint16_t reading, double &minutesLeft) {
-  minutesLeft = -1;
-  if (reading == 0) return BasisNone;
+void ChooseRuns(Estimate &e, uint16_t firstReading) {
+  if (e.Chosen) return;
+  e.Chosen = true;
+  e.Used = FittingRuns(e.Learned, e.Mode, firstReading);
+  e.Follow.resize(e.Used.size());
+  for (size_t i = 0; i < e.Used.size(); ++i) StartFollowing(e.Follow[i], e.Learned[e.Used[i]]);
+  e.InUse = e.Used.size();
+  e.Basis = e.Used.empty() ? BasisRate : BasisProfile;
+}
+
+void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figure) {
+  NoFigure(figure, BasisNone);
+  e.Change.clear();
+  if (reading == 0) return;
+  ChooseRuns(e, reading);
   if (!e.Started) {
     e.Started = true;
     e.FirstMs = ms;
-    e.Chosen = FittingRuns(e.Learned, e.Mode, reading);
-    LearnedPlace unplaced = {false, 0, 0};
-    e.Places.assign(e.Chosen.size(), unplaced);
   }
   int64_t now = ms - e.FirstMs;
+  bool resumed = false;
+  if (e.Mode == ModeF100 && WatchMains(e.Mains, reading)) {
+    if (e.Mains.OnMains) {
+      e.Basis = BasisMains;
+      e.Change = std::string(LogBasisNames[BasisMains]) + "; the readings rose";
+    } else {
+      resumed = true;
+      ClearWindow(e.Window);
+      StartRate(e.Rate);
+      for (size_t i = 0; i < e.Follow.size(); ++i) ResumeFollowing(e.Follow[i]);
+    }
+  }
+  if (e.Mains.OnMains) {
+    e.Held = 0;
+    figure.Basis = BasisMains;
+    return;
+  }
   if (e.Mode == ModeF200)
     FollowLevels(e.Levels, now, LevelOf(reading));
   else {
-    KeepReading(e.Window, now, reading);
-    FitReading(e.Rate, e.Window, now, reading);
+    if (resumed) e.Held = 0;
+    HoldReading(e, now, reading);
+  }
+  uint32_t dropped = DroppedMask(e);
+  bool has = reading > e.EmptyReading && ProfileFigure(e, now, figure);
+  NoteDrops(e, dropped);
+  if (resumed) {
+    e.Basis = e.InUse > 0 ? BasisProfile : BasisRate;
+    e.Change = std::string(LogBasisNames[e.Basis]) + "; the fall resumed";
   }
   if (reading <= e.EmptyReading) {
-    minutesLeft = 0;
-    return BasisNone;
+    figure.Minutes = figure.Low = figure.High = 0;
+    figure.Basis = BasisNone;
+    return;
   }
-
-  e.Figures.clear();
-  for (size_t i = 0; i < e.Chosen.size(); ++i) {
-    const LearnedRun &run = e.Learned[e.Chosen[i]];
-    int64_t left = 0;
-    bool has = e.Mode == ModeF200 ? LevelLeftMs(run, e.Levels, now, left)
-                                  : CurveLeftMs(run, e.Places[i], e.Window, now, left);
-    if (has) e.Figures.push_back(left);
-  }
-  if (!e.Figures.empty()) {
-    minutesLeft = static_cast<double>(Median(e.Figures)) / 60000.0;
-    return BasisProfile;
-  }
-  bool has = e.Mode == ModeF200 ? LevelRateMinutes(e.Levels, now, minutesLeft)
-                                : FitMinutes(e.Rate, e.Window, now, e.EmptyReading, minutesLeft);
-  if (!has) {
-    minutesLeft = -1;
-    return BasisNone;
-  }
-  return BasisRate;
+  if (!has && !RateFigureNow(e, now, figure)) NoFigure(figure, BasisNone);
 }
 
 void EndEstimate(Estimate &e) {
   std::vector<int64_t>().swap(e.Window.Times);
   std::vector<uint16_t>().swap(e.Window.Readings);
   e.Learned.clear();
-  e.Chosen.clear();
-  e.Places.clear();
+  e.Used.clear();
+  e.Follow.clear();
 }

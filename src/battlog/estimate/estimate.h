@@ -1,66 +1,77 @@
 // The time left of a run, one reading at a time, the same for a live run and its replay: times in
 // whole milliseconds as the log writes them, readings as integers, and every step deterministic.
 //
-// With learned runs (profile.h) that fit this run: where this run's readings stand on each learned
-// run, and how fast this run moves along it, give that run's time left; the median of the learned
-// runs' figures is shown.
-//   F100 and simulated: the mean of the window's readings is placed on the learned curve at the
-//   mean time of the window (so the mean's lag costs nothing); the pace is this run's time since
-//   its first placement against the learned time between the two places, drawn towards 1 while
-//   little has passed. Time left = pace * (learned time left at the placed point) less the time
-//   since the window's mean time.
-//   F200: the learned durations of the levels still to come, and of this level less the time
-//   spent in it, scaled by this run's pace once a whole level has passed.
-// Without learned runs, or before they give a figure: this run's fall alone (rate.h).
-// Which learned runs fit: those that began nearest to this run's first reading (within
-// FitTolerance counts of the nearest), decided at the first reading so the header can name them.
+// With learned runs (profile.h) that fit this run, each followed and checked (follow.h): the
+// median of their figures is shown, and the range spans each one's figure widened by its spread.
+// Without learned runs, once all are dropped, or before they give a figure: this run's fall alone
+// (rate.h). On external power (mains.h, F100): basis mains and no figure, until the
+// fall resumes; then each learned run's place is found again and the fall's line starts afresh.
+// F100 and simulated readings reach the window MainsReadings - 1 readings late, so that none
+// taken on the mains does, each as the median of itself and the two either side.
+// Which learned runs are used: chosen once, at the first reading (the header names them), among
+// those of the mode that began within FitTolerance of it (full alike), in the order given; when
+// there are none, those that began fuller (this run began on a partial charge), nearest first; at
+// most MaxLearnedRuns. From then on a run is
+// only dropped, and the estimate says so (Change).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
+#include "battlog/estimate/follow.h"
 #include "battlog/estimate/levels.h"
+#include "battlog/estimate/mains.h"
 #include "battlog/estimate/profile.h"
 #include "battlog/estimate/rate.h"
 #include "battlog/estimate/window.h"
 #include "battlog/format/logformat.h"
 
-// Counts by which a learned run may have begun further from this run than the nearest one and
-// still fit it.
+// Counts within which a learned run that began as this run did counts as full alike.
 const int32_t FitTolerance = 24;
-
-// Where this run stands against one learned run.
-struct LearnedPlace {
-  bool Anchored;
-  int64_t AnchorMs;   // this run's time of the first placement (ms from its first reading)
-  int64_t AnchorPos;  // its place on the learned run
-};
+// Readings held back for the median that reaches the fit: two either side of the one handed on,
+// as many after it as the mains watch needs (MainsReadings - 1) before it may call them battery.
+const int32_t HeldCount = 5;
+// Learned runs used at most.
+const size_t MaxLearnedRuns = 3;
 
 struct Estimate {
   uint8_t Mode;
   uint16_t EmptyReading;
   std::vector<LearnedRun> Learned;  // those given at the start
+  bool Chosen;                      // Used is chosen (at the first reading, or for the header)
+  std::vector<size_t> Used;         // indices into Learned of the runs chosen
+  std::vector<Following> Follow;    // one per run in Used
+  size_t InUse;                     // runs in Used not dropped
   bool Started;
-  int64_t FirstMs;                   // the first reading's time
-  std::vector<size_t> Chosen;        // indices into Learned of the runs that fit, from the first reading
-  std::vector<LearnedPlace> Places;  // one per chosen run
-  std::vector<int64_t> Figures;      // scratch for the median, allocated once
+  int64_t FirstMs;                 // the first reading's time
+  std::vector<RunFigure> Figures;  // scratch, allocated once
   ReadingWindow Window;
   RateState Rate;
   LevelTrack Levels;
+  MainsWatch Mains;
+  // F100 and simulated: the last readings, held until the mains watch has seen the ones after
+  // them; each goes to the fit as the median of itself and its neighbours (a glitch does not).
+  int64_t HeldMs[HeldCount];
+  uint16_t HeldReadings[HeldCount];
+  int32_t Held;
+  EstimateBasis Basis;  // what the estimate uses now (profile, rate or mains)
+  // Set at a reading where what is used changed, else empty: "BASIS; REASON".
+  std::string Change;
 };
 
 // The learned runs of another mode are never chosen. False when the window cannot be allocated.
 bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t intervalMs, uint16_t emptyReading,
                    const std::vector<LearnedRun> &learned);
-// Learned runs used at most: the first that fit, in the order given (the caller's: newest first).
-const size_t MaxLearnedRuns = 3;
-
-// The learned runs (indices) that fit a run whose first reading is this, in their order.
+// The learned runs (indices) that fit a run whose first reading is this, in the order they are
+// used; with no reading (0), the first MaxLearnedRuns of the mode.
 std::vector<size_t> FittingRuns(const std::vector<LearnedRun> &learned, uint8_t mode, uint16_t firstReading);
-// Takes the reading made at ms. minutesLeft is set to the figure to write, or to -1 when there is
-// none; at or below the empty point it is 0 with BasisNone. A missing reading (0) has none and
-// changes nothing. After the first reading e.Chosen holds the learned runs used.
-EstimateBasis AddReading(Estimate &e, int64_t ms, uint16_t reading, double &minutesLeft);
+// Chooses the runs to use, once: the first call decides (AddReading calls it at the first reading;
+// the header calls it before, so that it names exactly these).
+void ChooseRuns(Estimate &e, uint16_t firstReading);
+// Takes the reading made at ms and fills the figure to write: Minutes -1 when there is none; at or
+// below the empty point 0 (and its range 0) with BasisNone; on the mains -1 with BasisMains. A
+// missing reading (0) has none and changes nothing.
+void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figure);
 void EndEstimate(Estimate &e);

@@ -2,6 +2,7 @@
 
 #include "battery/level.h"
 #include "battlog/estimate/levels.h"
+#include "battlog/estimate/mains.h"
 #include "state/modes.h"
 
 namespace {
@@ -61,10 +62,34 @@ bool LearnRun(const std::string &name, uint8_t mode, uint16_t emptyReading, cons
   std::vector<int64_t> times;
   std::vector<uint16_t> values;
   bool empty = false;
+  // Time on the mains is left out, and so is the charge it gave, until the readings are back at
+  // the level they left: the curve is the battery's alone, its later times moved up by the gap.
+  MainsWatch mains;
+  StartMains(mains);
+  bool away = false;
+  int32_t resumeAt = 0;
+  int64_t pausedMs = 0, gapMs = 0, shiftMs = 0, lastMs = 0;
   for (size_t i = 0; i < count && !empty; ++i) {
     if (readings[i] == 0) continue;
-    if (!times.empty() && ms[i] < times.back()) return false;  // time must not run back
-    times.push_back(ms[i]);
+    if (i > 0 && ms[i] < lastMs) return false;  // time must not run back
+    lastMs = ms[i];
+    if (mode == ModeF100 && WatchMains(mains, readings[i]) && mains.OnMains) {
+      for (int32_t k = 1; k < MainsReadings && !times.empty(); ++k) {
+        times.pop_back();
+        values.pop_back();
+      }
+      if (times.empty()) return false;
+      away = true;
+      resumeAt = mains.Low;
+      pausedMs = times.back();
+      gapMs = times.size() >= 2 ? times.back() - times[times.size() - 2] : 0;
+    }
+    if (away) {
+      if (mains.OnMains || readings[i] > resumeAt) continue;
+      away = false;
+      shiftMs = ms[i] - pausedMs - gapMs;
+    }
+    times.push_back(ms[i] - shiftMs);
     values.push_back(readings[i]);
     empty = readings[i] <= emptyReading;
   }

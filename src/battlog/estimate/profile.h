@@ -32,6 +32,7 @@ struct LearnedRun {
 
 // Learns from one log's readings (ms from any origin, rising; reading 0 = no reading). False when
 // the run never reached the empty point or had fewer than MinLearnReadings readings before it.
+// Time on external power (mains.h) and the charge it gave are left out of the run.
 bool LearnRun(const std::string &name, uint8_t mode, uint16_t emptyReading, const int64_t *ms,
               const uint16_t *readings, size_t count, LearnedRun &run);
 

@@ -9,6 +9,7 @@
 
 #include "battery/probe.h"
 #include "battlog/estimate/learn.h"
+#include "battlog/estimate/rate.h"
 #include "battlog/estimate/window.h"
 #include "battlog/exitstatus.h"
 #include "battlog/format/columns.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// An estimate of this run's fall needs this many readings within the window.
-const int32_t WindowReadingsMin = 5;
+// An estimate of this run's fall needs this many readings within the window (rate.h).
+const int32_t WindowReadingsMin = MinFitReadings;
 
 void SayMode(uint8_t mode, bool forced) {
   if (forced)
@@ -39,7 +40,7 @@ void SayMode(uint8_t mode, bool forced) {
 
 // The window's readings when they come every interval: the first and then one per interval.
 bool WindowTooShort(const LoggerOptions &options) {
-  if (options.WindowMs / options.IntervalMs + 1 >= WindowReadingsMin) return false;
+  if (WindowReadings(options.WindowMs, options.IntervalMs) >= WindowReadingsMin) return false;
   char window[32], interval[32], least[32];
   FormatSettingSeconds(options.WindowMs, window, sizeof window);
   FormatSettingSeconds(options.IntervalMs, interval, sizeof interval);

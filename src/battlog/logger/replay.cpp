@@ -71,7 +71,7 @@ void ReplayRow(const LoggedRun &run, const LogRow &row, void *context) {
     if (!r.EstimateReady) r.OutOfMemory = true;
   }
   if (!r.EstimateReady) return;
-  char line[LogLineMax + 2];
+  char line[EstimateLinesMax];
   size_t length = EstimateLine(r.TimeLeft, r.Settings, r.Decimals, static_cast<time_t>(row.WallSeconds),
                                row.Ms, row.Reading, line, sizeof line);
   fwrite(line, 1, length, stdout);

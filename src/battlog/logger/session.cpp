@@ -27,17 +27,14 @@ uint16_t LoggedReading(const BatterySample &sample) {
   return sample.Outcome == SampleOk && sample.ShortReads == 0 ? sample.Reading : 0;
 }
 
-void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   const std::string &learnedNote, std::string lines[4]) {
   char line[LogLineMax + 2];
   lines[0].assign(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
-  std::vector<size_t> used;
-  if (firstReading != 0)
-    used = FittingRuns(estimate.Learned, settings.Mode, firstReading);
-  else
-    for (size_t i = 0; i < estimate.Learned.size() && used.size() < MaxLearnedRuns; ++i)
-      if (estimate.Learned[i].Mode == settings.Mode) used.push_back(i);
+  // The estimate chooses here, once: the header names exactly the runs it uses.
+  ChooseRuns(estimate, firstReading);
+  const std::vector<size_t> &used = estimate.Used;
   std::vector<const char *> names;
   std::vector<int64_t> durations;
   for (size_t i = 0; i < used.size(); ++i) {
@@ -53,11 +50,13 @@ void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_
 
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size) {
-  double minutes = -1;
   TimeLeftFigure figure;
-  figure.Basis = AddReading(estimate, ms, reading, minutes);
-  figure.Minutes = figure.Low = figure.High = minutes;
-  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, figure);
+  AddReading(estimate, ms, reading, figure);
+  // A change of what the estimate uses is said on a line of its own, before the reading's.
+  size_t length = 0;
+  if (!estimate.Change.empty()) length = FormatChoiceLine(ms, estimate.Change.c_str(), line, size);
+  return length +
+         FormatReadingLine(line + length, size - length, wall, ms, decimals, settings.Mode, reading, figure);
 }
 
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const LearnLimit &limit,
@@ -130,7 +129,7 @@ int LogReading(LogSession &session, int64_t nowMs, time_t wall) {
       if (error != 0) return error;
     }
   }
-  char line[LogLineMax + 2];
+  char line[EstimateLinesMax];
   size_t length = EstimateLine(session.TimeLeft, session.Settings, session.Decimals, wall, ms, reading, line,
                                sizeof line);
   return Emit(session, line, length);

@@ -33,12 +33,14 @@ struct LogSession {
 uint16_t LoggedReading(const BatterySample &sample);
 
 // The header's four lines (title, settings, learned, columns), each with its newline. The learned
-// line names the runs the estimate uses from a first reading of firstReading on (when that reading
-// failed: the newest it may use).
-// learnedNote ends the learned line (what learning left unread; may be empty).
-void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
+// line names the runs the estimate uses, chosen here for a first reading of firstReading (when that
+// reading failed: the newest it may use); learnedNote ends it (what learning left unread; may be empty).
+void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firstReading,
                   const std::string &learnedNote, std::string lines[4]);
-// Hands the reading made ms after the first one to the estimate and formats its line.
+// What EstimateLine writes at most: a choice line and a reading line.
+const size_t EstimateLinesMax = 2 * (LogLineMax + 2);
+// Hands the reading made ms after the first one to the estimate and formats its line, after a line
+// saying from when on the estimate uses what, when that changed at this reading.
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size);
 

@@ -54,7 +54,7 @@ void AddToAudit(RunAudit &a, const LogRow &row) {
     return;
   }
   if (row.HaveMinutes) {
-    AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis};
+    AuditPoint p = {row.Ms, row.MinutesTenths, row.Basis, row.HaveRange, row.LowTenths, row.HighTenths};
     if (a.Latest.size() < AuditPointsMax) {
       a.Latest.push_back(p);
     } else {
@@ -75,15 +75,29 @@ void EndAudit(RunAudit &a, bool stopped, AuditResult &result) {
   result.FirstMs = a.FirstMs;
   result.MedianError = 0;
   result.WithinShare = 0;
+  result.WildShare = 0;
+  result.RangeLines = 0;
+  result.RangeShare = 0;
   if (result.Truth != AuditNone && !a.Kept.empty()) {
     std::vector<float> errors(a.Kept.size());
-    size_t near = 0;
+    size_t near = 0, wild = 0, held = 0;
     for (size_t i = 0; i < a.Kept.size(); ++i) {
-      double shownMs = a.Kept[i].MinutesTenths * 6000.0;
-      double error = shownMs / static_cast<double>(result.EndMs - a.Kept[i].Ms) - 1;
+      const AuditPoint &p = a.Kept[i];
+      double truthMs = static_cast<double>(result.EndMs - p.Ms);
+      double shownMs = p.MinutesTenths * 6000.0;
+      double error = shownMs / truthMs - 1;
       errors[i] = static_cast<float>(error);
       if (error >= -AuditNear && error <= AuditNear) ++near;
+      if (error >= 1 || error <= -0.5) ++wild;
+      if (p.HaveRange) {
+        ++result.RangeLines;
+        // The range is written to a tenth of a minute: it holds the truth to that.
+        held += p.LowTenths * 6000.0 <= truthMs + 3000 && truthMs <= p.HighTenths * 6000.0 + 3000;
+      }
     }
+    result.WildShare = static_cast<double>(wild) / static_cast<double>(a.Kept.size());
+    if (result.RangeLines > 0)
+      result.RangeShare = static_cast<double>(held) / static_cast<double>(result.RangeLines);
     size_t half = errors.size() / 2;
     std::nth_element(errors.begin(), errors.begin() + half, errors.end());
     double median = errors[half];

@@ -20,6 +20,8 @@ struct AuditPoint {
   int64_t Ms;
   uint32_t MinutesTenths;
   int Basis;  // an EstimateBasis
+  bool HaveRange;
+  uint32_t LowTenths, HighTenths;
 };
 
 // Lines kept at most (an even number).
@@ -52,8 +54,11 @@ struct AuditResult {
   unsigned long ProfileLines, RateLines;
   bool HaveFirst;
   int64_t FirstMs;
-  double MedianError;  // when Lines > 0
-  double WithinShare;  // of the lines within 25 % of the truth, 0 to 1
+  double MedianError;        // when Lines > 0
+  double WithinShare;        // of the lines within 25 % of the truth, 0 to 1
+  double WildShare;          // of the lines at least twice or at most half the truth
+  unsigned long RangeLines;  // lines that gave a range (1.2.0 on), among those kept
+  double RangeShare;         // of those, the ones whose range held the truth
 };
 
 // The error within which a time left counts as near the truth.

@@ -102,13 +102,25 @@ void PrintAudit(FILE *out, const LoggedRun &run, const AuditResult &a, int64_t l
     fprintf(out, "  audit     no time left shown before %s at %s\n", against, end.c_str());
     return;
   }
-  if (a.Truth == AuditEmptyPoint)
-    fprintf(out, "  audit     time left against the empty point, reached at %s\n", end.c_str());
+  // The verdict first, in words: how often the figure (and its range) was near the truth, and how
+  // often far off, so that a figure that jumped cannot hide behind a small median.
+  std::string verdict = "time left: ";
+  if (a.RangeLines > 0)
+    verdict += "within its range on " + Percent(a.RangeShare, false) +
+               " of lines; the figure within 25 % on " + Percent(a.WithinShare, false);
   else
-    fprintf(out, "  audit     time left against the last line at %s (taken as where the power went)\n",
-            end.c_str());
-  fprintf(out, "            median error %s over %lu lines, %s of them within 25 %%\n",
-          Percent(a.MedianError, true).c_str(), a.Lines, Percent(a.WithinShare, false).c_str());
+    verdict += "within 25 % of the truth on " + Percent(a.WithinShare, false) + " of lines";
+  if (a.WildShare <= 0)
+    verdict += "; never twice or half the truth";
+  else  // a few lines far off are still said
+    verdict += "; twice or half the truth on " +
+               (a.WildShare < 0.005 ? std::string("under 1 %") : Percent(a.WildShare, false));
+  fprintf(out, "  audit     %s\n", verdict.c_str());
+  if (a.Truth == AuditEmptyPoint)
+    fprintf(out, "            against the empty point, reached at %s\n", end.c_str());
+  else
+    fprintf(out, "            against the last line at %s (taken as where the power went)\n", end.c_str());
+  fprintf(out, "            median error %s over %lu lines\n", Percent(a.MedianError, true).c_str(), a.Lines);
   double way = a.EndMs > 0 ? static_cast<double>(a.FirstMs) / static_cast<double>(a.EndMs) : 0;
   fprintf(out, "            first shown at %s (%s of the way), %s\n", Duration(a.FirstMs, length).c_str(),
           Percent(way, false).c_str(), Basis(run, a).c_str());
