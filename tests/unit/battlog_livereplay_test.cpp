@@ -62,7 +62,7 @@ void LiveRun(const std::string &path, const traces::Trace &t, const std::vector<
   }
   int fd = CreateLog(path.c_str());
   ASSERT_GE(fd, 0) << path;
-  LoggerOptions options = {false, 60000, 600000, traces::EmptyReading, path.c_str()};
+  LoggerOptions options = {false, 60000, 600000, traces::EmptyReading, path.c_str(), CellsNiMH, 1, 0};
   LogSession run;
   ASSERT_TRUE(StartLogSession(run, fd, ModeF100, options, learned));
   Stdout quiet("");
@@ -111,7 +111,7 @@ TEST(BattlogLiveAndReplay, AgreeLineForLineAtAMinuteApart) {
   CommandLine line;
   line.Command = CommandReplay;
   line.Help = false;
-  line.Logger = LoggerOptions{false, 60000, 600000, traces::EmptyReading, nullptr};
+  line.Logger = LoggerOptions{false, 60000, 600000, traces::EmptyReading, nullptr, CellsNiMH, 1, 0};
   line.Files = {live.c_str()};
   line.Chart = nullptr;
   line.Learn = LearnNamed;
