@@ -1,15 +1,11 @@
 # battlog alone, for the console, over its system layer (cmake/toolchains/gp2x-battlog.cmake): no
-# SDL, no libpng, no monitor. Every program links the layer; its calls resolve what newlib's C
-# library leaves open, so the layer and the C library are searched as one group.
+# SDL, no libpng, no monitor. Every program is made with gp2x_console_program (src/gp2xlinux).
 enable_language(ASM)
 # POSIX and BSD names in newlib's headers even under -std=c++98, as g++ gives them with glibc.
 # clock_gettime and CLOCK_MONOTONIC declared, as on Linux: the layer's answer is Linux 2.4's (EINVAL).
 add_compile_definitions(_DEFAULT_SOURCE _POSIX_TIMERS=1 _POSIX_MONOTONIC_CLOCK=200112L)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_subdirectory(src/gp2xlinux)
-link_libraries(gp2xlinux)
-set(CMAKE_CXX_STANDARD_LIBRARIES
-  "-Wl,--start-group -lstdc++ -lm -lc ${CMAKE_BINARY_DIR}/src/gp2xlinux/libgp2xlinux.a -Wl,--end-group")
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/gp2xlinux/include)
 
 add_library(streams STATIC src/state/streams.cpp)
@@ -19,6 +15,7 @@ add_subdirectory(src/battery)
 add_subdirectory(src/battlog)
 
 if(BATTMON_TESTS)
+  set(BATTMON_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the console's tests")
   enable_testing()
   add_subdirectory(tests/console)
 endif()

@@ -24,17 +24,22 @@
         CALL    LinuxOpen, 5
         CALL    LinuxClose, 6
         CALL    LinuxUnlink, 10
+        CALL    LinuxMknod, 14
         CALL    LinuxLseek, 19
         CALL    LinuxGetpid, 20
+        CALL    LinuxAlarm, 27
         CALL    LinuxKill, 37
         CALL    LinuxMkdir, 39
         CALL    LinuxRmdir, 40
+        CALL    LinuxDup, 41
         CALL    LinuxPipe, 42
         CALL    LinuxTimes, 43
         CALL    LinuxBrk, 45
         CALL    LinuxIoctl, 54
         CALL    LinuxFcntl, 55
+        CALL    LinuxDup2, 63
         CALL    LinuxGettimeofday, 78
+        CALL    LinuxSymlink, 83
         CALL    LinuxReadlink, 85
         CALL    LinuxFtruncate, 93
         CALL    LinuxFsync, 118

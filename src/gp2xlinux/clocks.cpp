@@ -63,6 +63,15 @@ int select(int n, fd_set *readable, fd_set *writable, fd_set *failed, struct tim
   return static_cast<int>(result);
 }
 
+int usleep(useconds_t microseconds) {
+  struct timespec wait;
+  wait.tv_sec = microseconds / 1000000;
+  wait.tv_nsec = static_cast<long>(microseconds % 1000000) * 1000;
+  return nanosleep(&wait, NULL);
+}
+
+unsigned alarm(unsigned seconds) { return static_cast<unsigned>(LinuxAlarm(seconds)); }
+
 // Linux 2.4 has no clock_gettime: callers fall back to times(), as on the console's own C library.
 int clock_gettime(clockid_t, struct timespec *) {
   errno = EINVAL;

@@ -81,7 +81,14 @@ int ftruncate(int fd, off_t length) {
   return static_cast<int>(CallResult(LinuxFtruncate(fd, static_cast<long>(length))));
 }
 
-int mkdir(const char *path, mode_t mode) { return static_cast<int>(CallResult(LinuxMkdir(path, mode))); }
+// mkdtemp reaches it as _mkdir.
+int _mkdir(const char *path, mode_t mode) { return static_cast<int>(CallResult(LinuxMkdir(path, mode))); }
+
+int mkdir(const char *path, mode_t mode) { return _mkdir(path, mode); }
+
+int mkfifo(const char *path, mode_t mode) {
+  return static_cast<int>(CallResult(LinuxMknod(path, S_IFIFO | (mode & 07777), 0)));
+}
 
 int rmdir(const char *path) { return static_cast<int>(CallResult(LinuxRmdir(path))); }
 
@@ -92,9 +99,17 @@ char *getcwd(char *buffer, size_t size) {
   return buffer;
 }
 
+int symlink(const char *target, const char *path) {
+  return static_cast<int>(CallResult(LinuxSymlink(target, path)));
+}
+
 ssize_t readlink(const char *path, char *buffer, size_t size) {
   return static_cast<ssize_t>(CallResult(LinuxReadlink(path, buffer, size)));
 }
+
+int dup(int fd) { return static_cast<int>(CallResult(LinuxDup(fd))); }
+
+int dup2(int fd, int to) { return static_cast<int>(CallResult(LinuxDup2(fd, to))); }
 
 int pipe(int fds[2]) { return static_cast<int>(CallResult(LinuxPipe(fds))); }
 
