@@ -15,7 +15,7 @@ set(CMAKE_C_FLAGS_INIT "-march=armv4t -marm -mfloat-abi=soft -ffunction-sections
 set(CMAKE_CXX_FLAGS_INIT "-march=armv4t -marm -mfloat-abi=soft -ffunction-sections -fdata-sections")
 set(CMAKE_ASM_FLAGS_INIT "-march=armv4t -marm")
 # The system layer's _start replaces newlib's crt0, which moves the stack and fails under Linux.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -nostartfiles -Wl,--gc-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -nostartfiles -Wl,--gc-sections -Wl,-z,noexecstack")
 set(CMAKE_FIND_ROOT_PATH /usr/lib/arm-none-eabi)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -46,7 +46,7 @@ const NumberPair Signals[] = {
     {SIGCHLD, KernelSigChld},     {SIGTTIN, KernelSigTtin}, {SIGTTOU, KernelSigTtou},
     {SIGIO, KernelSigIo},         {SIGXCPU, KernelSigXcpu}, {SIGXFSZ, KernelSigXfsz},
     {SIGVTALRM, KernelSigVtalrm}, {SIGPROF, KernelSigProf}, {SIGWINCH, KernelSigWinch},
-    {SIGUSR1, KernelSigUsr1},     {SIGUSR2, KernelSigUsr2},
+    {SIGUSR1, KernelSigUsr1},     {SIGUSR2, KernelSigUsr2}, {SIGPWR, KernelSigPwr},
 };
 const size_t SignalCount = sizeof Signals / sizeof Signals[0];
 

@@ -155,6 +155,7 @@ TEST(ConsoleLayer, SignalsByNewlibsNumbers) {
   EXPECT_EQ(SignalToKernel(SIGUSR1), 10);
   EXPECT_EQ(SignalToKernel(SIGUSR2), 12);
   EXPECT_EQ(SignalToKernel(SIGTERM), 15);
+  EXPECT_EQ(SignalToKernel(SIGPWR), 30) << "a power daemon's stop";
   EXPECT_EQ(SignalFromKernel(10), SIGUSR1);
   struct sigaction action, before;
   memset(&action, 0, sizeof action);
