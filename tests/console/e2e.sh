@@ -11,7 +11,7 @@ for node in null zero urandom; do
   : >"$dev/$node"
   mount --bind "/dev/$node" "$dev/$node"
 done
-mount --bind "$dev" /dev
+mount --rbind "$dev" /dev  # with the nodes bound inside it
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 pass() { echo "ok:   $*"; }
@@ -63,6 +63,21 @@ for signal in TERM INT HUP QUIT USR1 USR2 ALRM PWR; do
     fail "SIG$signal: status $status, log $log, terminal stop-$signal.out: $(cat "stop-$signal.err")"
   fi
 done
+
+# The notice on the screen: a file of the console's screen size stands for /dev/fb0 (the ioctl that
+# asks a framebuffer's geometry fails on it, through the layer, as ENOTTY).
+head -c 153600 /dev/zero >screen.fb
+BATTLOG_SCREEN=$work/screen.fb logger --interval 0.05 --output runs/notice.csv >notice.out 2>notice.err
+wait_lines runs/notice.csv 2 || true
+kill -TERM $pid || true
+status=0
+wait $pid || status=$?
+white=$(od -An -v -tx2 -w2 screen.fb | grep -c ffff || true)
+if [ $status -eq 0 ] && [ "$white" -gt 300 ]; then
+  pass "the stop's notice drawn into the framebuffer's stand-in ($white white pixels), status 0"
+else
+  fail "the notice: status $status, $white white pixels"
+fi
 
 # Three discharges cut by the power (SIGKILL), each reaching empty: the runs the next one learns from.
 for n in 1 2 3; do

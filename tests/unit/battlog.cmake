@@ -47,3 +47,8 @@ battmon_test(battlog_estimate_test
   LIBS battlog_estimate)
 target_include_directories(battlog_estimate_test PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
+
+# The notice on the console's screen, into a file standing for its framebuffer, against references.
+battmon_test(battlog_screen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_screen_test.cpp
+  LIBS battlog_screen PkgConfig::PNG)
+target_compile_definitions(battlog_screen_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")

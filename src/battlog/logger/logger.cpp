@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+
+#include <string>
 #include <unistd.h>
 
 #include "battery/probe.h"
@@ -14,6 +16,7 @@
 #include "battlog/logger/logfile.h"
 #include "battlog/logger/session.h"
 #include "battlog/logger/system.h"
+#include "battlog/screen/notice.h"
 #include "state/config.h"
 #include "state/modes.h"
 
@@ -59,7 +62,27 @@ int OpenLog(const LoggerOptions &options, char *name, size_t size) {
 int WriteFailed(const char *name, int error) {
   fprintf(stderr, "battlog: cannot write to %s: %s; the lines before this one are kept, the run stops\n",
           name, strerror(error));
+  ShowNotice((std::string("battlog: cannot write to ") + name + ": " + strerror(error)).c_str());
   return ExitFailed;
+}
+
+// The log's name as a person finds it in the folder.
+const char *FileNameOf(const char *path) {
+  const char *slash = strrchr(path, '/');
+  return slash != NULL ? slash + 1 : path;
+}
+
+// "stopped after 3:12 (battlog-004.csv)": minutes and seconds, hours in front from one hour on.
+void NoticeStopped(const char *name, int64_t ms) {
+  long seconds = static_cast<long>(ms / 1000);
+  char text[4200];
+  if (seconds >= 3600)
+    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld:%02ld (%s)", seconds / 3600,
+             seconds / 60 % 60, seconds % 60, FileNameOf(name));
+  else
+    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld (%s)", seconds / 60, seconds % 60,
+             FileNameOf(name));
+  ShowNotice(text);
 }
 
 }  // namespace
@@ -90,15 +113,20 @@ int RunLogger(const CommandLine &line) {
               name);
       return ExitUsage;
     }
+    char text[4200];
     if (options.Output != NULL)
-      fprintf(stderr, "battlog: cannot create %s: %s\n", name, strerror(cause));
+      snprintf(text, sizeof text, "battlog: cannot create %s: %s", name, strerror(cause));
     else
-      fprintf(stderr, "battlog: cannot create a battlog-NNN.csv in this folder: %s\n", strerror(cause));
+      snprintf(text, sizeof text, "battlog: cannot create a battlog-NNN.csv in this folder: %s",
+               strerror(cause));
+    fprintf(stderr, "%s\n", text);
+    ShowNotice(text);
     return ExitFailed;
   }
   char every[32];
   FormatSettingSeconds(options.IntervalMs, every, sizeof every);
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
+  ShowNotice((std::string("battlog: logging to ") + FileNameOf(name)).c_str());
 
   std::vector<LearnedRun> learned;
   LearnAsAsked(line, mode, options.EmptyReading, name, AnyStart, learned);
@@ -116,8 +144,12 @@ int RunLogger(const CommandLine &line) {
       break;
     }
     if (!SleepUntil(NextDeadline(session.StartMs, options.IntervalMs, MonotonicMs()))) {
-      failure = LogStop(session, MonotonicMs());
-      if (failure != 0) status = WriteFailed(name, failure);
+      int64_t stopMs = MonotonicMs();
+      failure = LogStop(session, stopMs);
+      if (failure != 0)
+        status = WriteFailed(name, failure);
+      else
+        NoticeStopped(name, stopMs - session.StartMs);
       break;
     }
   }
