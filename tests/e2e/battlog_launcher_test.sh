@@ -91,7 +91,7 @@ check "... leaving a pid file that names a running battlog of that folder" is_ba
 check "... in a session of its own, away from the launcher's" test "$(session_of "$pid")" = "$pid"
 check "... working in its folder" test "$(readlink "/proc/$pid/cwd")" = "$sd"
 sleep 0.5
-check "... logging to battlog-001.csv there" grep -q '^time,seconds,mode,reading,level,minutes_left,basis$' "$sd/battlog-001.csv"
+check "... logging to battlog-001.csv there" grep -q '^time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high$' "$sd/battlog-001.csv"
 output=$sd/battlog-output.txt
 check "... with its mode in battlog-output.txt" grep -q '^battlog: mode DEBUG: ' "$output"
 check "... and its file" grep -q '^battlog: logging to battlog-001.csv every 60 s' "$output"

@@ -21,13 +21,13 @@ std::string LearnedLog() {
   traces::Trace t = traces::MakeTrace(traces::Cells::NiMH, 7, 1.0, 60000);
   LogSettings settings = {ModeDebug, 10, 1000, traces::EmptyReading, time(nullptr) - 86400};
   char line[LogLineMax + 2];
-  std::string log = std::string(LogTitleLine) + "\n";
+  std::string log(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   log.append(line, FormatSettingsLine(settings, line, sizeof line));
   log.append(line, FormatLearnedLine(nullptr, nullptr, 0, line, sizeof line));
-  log += std::string(LogColumnsLine) + "\n";
+  log += std::string(LogColumnsLines[LogVersionWritten]) + "\n";
   for (size_t i = 0; i < t.Ms.size(); ++i)  // the trace's minutes become hundredths of a second
     log.append(line, FormatReadingLine(line, sizeof line, settings.Started, t.Ms[i] / 6000, 3, ModeDebug,
-                                       t.Readings[i], false, 0, BasisNone));
+                                       t.Readings[i], TimeLeftFigure{-1, -1, -1, BasisNone}));
   return log;
 }
 
@@ -55,7 +55,7 @@ TEST(BattlogReplay, ALiveRunAndItsReplayAgreeLineForLine) {
   ASSERT_GT(lines.size(), 30u) << live;
   EXPECT_EQ(lines[2].rfind("# learned from battlog-001.csv (", 0), 0u) << lines[2];
   int profile = 0;
-  for (const std::string &l : lines) profile += l.size() > 8 && l.compare(l.size() - 8, 8, ",profile") == 0;
+  for (const std::string &l : lines) profile += l.find(",profile,") != std::string::npos;
   EXPECT_GT(profile, 0) << "the estimate came from the learned run";
 
   struct Case {
@@ -106,13 +106,13 @@ TEST(BattlogReplay, AnOlderLogComesOutInTheCurrentFormat) {
   ASSERT_EQ(RunCommand({Battlog(), "replay", dir + "/old.csv"}, &out), 0);
   EXPECT_EQ(
       out,
-      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
+      "# battlog 1.2.0: battery readings, one line each; a run cut off by the power may end inside a line\n"
       "# mode F100, interval 60 s, window 600 s, empty at 608, started 2026-12-15T10:00:00Z\n"
       "# learned from no earlier run\n"
-      "time,seconds,mode,reading,level,minutes_left,basis\n"
-      "2026-12-15T10:00:00Z,0.0,F100,745,1,,\n"
-      "2026-12-15T10:01:00Z,60.0,F100,0,3,,\n"
-      "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0,\n"
+      "time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high\n"
+      "2026-12-15T10:00:00Z,0.0,F100,745,1,,,,\n"
+      "2026-12-15T10:01:00Z,60.0,F100,0,3,,,,\n"
+      "2026-12-15T10:02:00Z,120.0,F100,600,3,0.0,,0.0,0.0\n"
       "# stopped after 150.0 s\n");
   ASSERT_EQ(RunCommand({"mkfifo", dir + "/fifo.csv"}), 0);
   EXPECT_EQ(RunCommand({Battlog(), "replay", dir + "/fifo.csv"}), 1) << "refused at once, not hung";

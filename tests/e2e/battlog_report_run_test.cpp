@@ -117,12 +117,13 @@ TEST_F(ReportEndToEnd, HostileFilesAreRefusedAtOnce) {
             "battlog: fifo.csv: not a regular file: a FIFO\n"
             "battlog: /dev/zero: not a regular file: a character device\n"
             "battlog: huge.bin: not a battlog log: its first line is not \"# battlog ...\"\n"
-            "battlog: v2.csv: a log of unknown version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n");
+            "battlog: v2.csv: a log of unknown version 2.0.0; this battlog reads 1.0.0, 1.1.0 and 1.2.0\n");
   EXPECT_EQ(r.out.substr(0, r.out.find("bom.csv\n")),
             "fifo.csv\n  not reported: not a regular file: a FIFO\n\n"
             "/dev/zero\n  not reported: not a regular file: a character device\n\n"
             "huge.bin\n  not reported: not a battlog log: its first line is not \"# battlog ...\"\n\n"
-            "v2.csv\n  not reported: a log of unknown version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n\n");
+            "v2.csv\n  not reported: a log of unknown version 2.0.0; this battlog reads 1.0.0, 1.1.0 and "
+            "1.2.0\n\n");
   EXPECT_NE(r.out.find("bom.csv\n  mode      F100, one reading every 60 s\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  ended     stopped after 2:30\n  skipped   nothing\n"), std::string::npos) << r.out;
 }
@@ -184,12 +185,13 @@ TEST_F(ReportEndToEnd, TwoRunsInOneFileAreReportedApart) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(
       r.err,
-      "battlog: future.csv, run 2 from line 155: a run of unknown version 2.0.0; this battlog reads 1.0.0 "
-      "and 1.1.0\n");
+      "battlog: future.csv, run 2 from line 155: a run of unknown version 2.0.0; this battlog reads 1.0.0, "
+      "1.1.0 and 1.2.0\n");
   EXPECT_NE(
-      r.out.find("  skipped   nothing\n\nfuture.csv, run 2 from line 155\n  not reported: a run of unknown "
-                 "version 2.0.0; this battlog reads 1.0.0 and 1.1.0\n\nfuture.csv, run 3 from line 157\n"
-                 "  mode      F200"),
+      r.out.find(
+          "  skipped   nothing\n\nfuture.csv, run 2 from line 155\n  not reported: a run of unknown "
+          "version 2.0.0; this battlog reads 1.0.0, 1.1.0 and 1.2.0\n\nfuture.csv, run 3 from line 157\n"
+          "  mode      F200"),
       std::string::npos)
       << r.out;
 }
@@ -204,9 +206,9 @@ TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4 + 150 + 1 + 4 + 200u);
-  EXPECT_EQ(lines[0].substr(0, 17), "# battlog 1.1.0: ");
+  EXPECT_EQ(lines[0].substr(0, 17), "# battlog 1.2.0: ");
   EXPECT_EQ(lines[154], "# stopped after 9004.5 s");
-  EXPECT_EQ(lines[155].substr(0, 17), "# battlog 1.1.0: ");
+  EXPECT_EQ(lines[155].substr(0, 17), "# battlog 1.2.0: ");
   EXPECT_EQ(lines[157], "# learned from no earlier run");
 
   Result learned = Battlog("replay", t.dir, {"old.csv", "--learn", "joined.csv", "fresh.csv"});

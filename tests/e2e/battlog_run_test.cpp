@@ -46,7 +46,7 @@ void ReplaceFile(const std::string &path, const std::string &bytes) {
 }
 
 struct Line {
-  std::string time, mode, minutes, basis;
+  std::string time, mode, minutes, basis, low, high;
   double seconds = 0;
   unsigned reading = 0;
   int level = -1;
@@ -75,10 +75,12 @@ bool ParseLine(const std::string &text, Line &line) {
   std::stringstream in(text);
   for (std::string field; std::getline(in, field, ',');) f.push_back(field);
   if (!text.empty() && text.back() == ',') f.push_back("");
-  if (f.size() != 7 || !HasShape(f[0], UtcShape) || (!HasShape(f[1], "+.9") && !HasShape(f[1], "+.999")) ||
+  if (f.size() != 9 || !HasShape(f[0], UtcShape) || (!HasShape(f[1], "+.9") && !HasShape(f[1], "+.999")) ||
       (f[2] != "F100" && f[2] != "F200" && f[2] != "DEBUG") || !HasShape(f[3], "+") || f[3].size() > 5 ||
       f[4].size() != 1 || f[4][0] < '0' || f[4][0] > '3' || (!f[5].empty() && !HasShape(f[5], "+.9")) ||
-      (f[6] != "" && f[6] != "rate" && f[6] != "profile") || (f[5].empty() && !f[6].empty()))
+      (f[6] != "" && f[6] != "rate" && f[6] != "profile") || (f[5].empty() && !f[6].empty()) ||
+      f[7].empty() != f[5].empty() || f[8].empty() != f[5].empty() ||
+      (!f[7].empty() && !HasShape(f[7], "+.9")) || (!f[8].empty() && !HasShape(f[8], "+.9")))
     return false;
   line.time = f[0];
   line.seconds = std::stod(f[1]);
@@ -87,6 +89,8 @@ bool ParseLine(const std::string &text, Line &line) {
   line.level = f[4][0] - '0';
   line.minutes = f[5];
   line.basis = f[6];
+  line.low = f[7];
+  line.high = f[8];
   return true;
 }
 
@@ -95,13 +99,13 @@ void ExpectHeader(const std::vector<std::string> &lines, const std::string &sett
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(
       lines[0],
-      "# battlog 1.1.0: battery readings, one line each; a run cut off by the power may end inside a line");
+      "# battlog 1.2.0: battery readings, one line each; a run cut off by the power may end inside a line");
   EXPECT_TRUE(HasShape(lines[1], "# " + settings + ", started " + UtcShape)) << lines[1];
   EXPECT_EQ(lines[2], "# learned from no earlier run");
-  EXPECT_EQ(lines[3], "time,seconds,mode,reading,level,minutes_left,basis");
+  EXPECT_EQ(lines[3], "time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high");
 }
 const size_t HeaderLines = 4;
-const char *const ColumnsLine = "time,seconds,mode,reading,level,minutes_left,basis";
+const char *const ColumnsLine = "time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high";
 
 bool IsStopLine(const std::string &line) {
   return HasShape(line, "# stopped after +.9 s") || HasShape(line, "# stopped after +.999 s");
@@ -173,10 +177,10 @@ TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
     std::vector<std::string> devices, args;
     const char *mode, *first;  // the settings line's mode, the first reading's columns after the time
   } cases[] = {
-      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.000,F200,721,1,,"},  // the ADC first
-      {{"--batt", twelve700}, {}, "F100", "0.000,F100,700,2,,"},
-      {{}, {}, "DEBUG", "0.000,DEBUG,683,2,,"},  // glibc's unseeded rand() begins 683
-      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.000,DEBUG,683,2,,"},
+      {{"--adc", "1", "--batt", twelve700}, {}, "F200", "0.000,F200,721,1,,,,"},  // the ADC first
+      {{"--batt", twelve700}, {}, "F100", "0.000,F100,700,2,,,,"},
+      {{}, {}, "DEBUG", "0.000,DEBUG,683,2,,,,"},  // glibc's unseeded rand() begins 683
+      {{"--adc", "1"}, {"-debug"}, "DEBUG", "0.000,DEBUG,683,2,,,,"},
   };
   int n = 0;
   for (const auto &c : cases) {

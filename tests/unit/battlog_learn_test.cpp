@@ -27,14 +27,14 @@ const time_t FirstDay = 1797328800;  // 2026-12-15T10:00:00Z
 std::string LogOf(const Trace &t, int day, size_t count = 0, bool stopped = false) {
   LogSettings settings = {t.Mode, 60000, 600000, traces::EmptyReading, FirstDay + day * Day};
   char line[LogLineMax + 2];
-  std::string log = std::string(LogTitleLine) + "\n";
+  std::string log(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   log.append(line, FormatSettingsLine(settings, line, sizeof line));
   log.append(line, FormatLearnedLine(nullptr, nullptr, 0, line, sizeof line));
-  log += std::string(LogColumnsLine) + "\n";
+  log += std::string(LogColumnsLines[LogVersionWritten]) + "\n";
   if (count == 0) count = t.Ms.size();
   for (size_t i = 0; i < count; ++i)
     log.append(line, FormatReadingLine(line, sizeof line, settings.Started + t.Ms[i] / 1000, t.Ms[i], 1,
-                                       t.Mode, t.Readings[i], false, 0, BasisNone));
+                                       t.Mode, t.Readings[i], TimeLeftFigure{-1, -1, -1, BasisNone}));
   if (stopped) log.append(line, FormatStopLine(t.Ms[count - 1] + 60000, 1, line, sizeof line));
   return log;
 }

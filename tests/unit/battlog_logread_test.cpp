@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ void CollectRun(const LoggedRun &run, void *context) {
 
 ReadBack Read(const std::string &path) {
   ReadBack r;
-  LogReader reader = {CollectRow, CollectRun, &r};
+  LogReader reader = {CollectRow, CollectRun, &r, nullptr, nullptr};
   ReadLog(path.c_str(), r.file, reader);
   return r;
 }
@@ -421,3 +422,181 @@ TEST(LogReadTest, FilesThatAreNotLogsAreRefusedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 1.2.0 reading line, with its range.
+std::string ReadingLine120(double seconds, const std::string &mode, int reading,
+                           const std::string &minutesLeft = "", const std::string &basis = "",
+                           const std::string &low = "", const std::string &high = "") {
+  std::string line = ReadingLine110(seconds, mode, reading, minutesLeft, basis);
+  line.pop_back();
+  return line + "," + low + "," + high + "\n";
+}
+
+std::string Header120(const std::string &mode = "F100") {
+  std::string header = LogHeader110(mode);
+  for (const char *from : {"1.1.0", "minutes_left,basis"}) {
+    size_t at = header.find(from);
+    header.replace(at, strlen(from),
+                   std::string(from) == "1.1.0" ? "1.2.0" : "minutes_left,basis,minutes_low,minutes_high");
+  }
+  return header;
+}
+
+}  // namespace
+
+// One file holding a run of each version, as a card does after the logger was updated: each read
+// by its own version's columns.
+TEST(LogReadTest, RunsOfEveryVersionSideBySide) {
+  TempFolder t;
+  std::string log = RunLog("F100", {{0, 745}, {60, 744}}, 61) + LogHeader110() +
+                    ReadingLine110(0, "F100", 745) + ReadingLine110(60, "F100", 744, "312.5", "profile") +
+                    StopLine(61) + Header120() + ReadingLine120(0, "F100", 745) +
+                    ReadingLine120(60, "F100", 744, "312.5", "profile", "280.0", "341.5") +
+                    "# from 0:01 on: rate; learned runs do not fit\n" +
+                    ReadingLine120(120, "F100", 743, "300.0", "rate", "250.0", "300.0") +
+                    ReadingLine120(180, "F100", 985, "", "mains") + StopLine(181);
+  ReadBack r = Read(t.Write("versions.csv", log));
+  ASSERT_EQ(r.runs.size(), 3u);
+  const LogVersion versions[] = {LogVersion100, LogVersion110, LogVersion120};
+  const unsigned long rows[] = {2, 2, 4};
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.runs[k].Version, versions[k]);
+    EXPECT_EQ(r.runs[k].Rows, rows[k]);
+    EXPECT_EQ(r.runs[k].Skipped, 0u);
+    EXPECT_TRUE(r.runs[k].Stopped);
+  }
+  EXPECT_EQ(r.runs[2].Choices, 1u);
+  ASSERT_EQ(r.rows.size(), 8u);
+  EXPECT_EQ(r.rows[3].Basis, BasisProfile);
+  EXPECT_FALSE(r.rows[3].HaveRange);
+  EXPECT_EQ(r.rows[3].LowTenths, 3125u);
+  EXPECT_TRUE(r.rows[5].HaveRange);
+  EXPECT_EQ(r.rows[5].LowTenths, 2800u);
+  EXPECT_EQ(r.rows[5].HighTenths, 3415u);
+  EXPECT_EQ(r.rows[6].HighTenths, 3000u);
+  EXPECT_EQ(r.rows[7].Basis, BasisMains);
+  EXPECT_FALSE(r.rows[7].HaveMinutes);
+}
+
+// What each version may not hold: a range or the mains before 1.2.0, a range that does not hold its
+// figure, a figure on the mains, a choice line before 1.2.0.
+TEST(LogReadTest, RangesMainsAndChoicesOnlyWhereTheyBelong) {
+  struct Case {
+    const char *name;
+    std::string header, line;
+    int fault;  // LineSound: read
+  } cases[] = {
+      {"a 1.2.0 line without a range", Header120(), ReadingLine110(90, "F100", 744, "312.5", "rate"),
+       FaultFields},
+      {"a range in a 1.1.0 run", LogHeader110(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", "4.0"),
+       FaultFields},
+      {"the mains in a 1.1.0 run", LogHeader110(), ReadingLine110(90, "F100", 744, "", "mains"),
+       FaultEstimate},
+      {"a figure on the mains", Header120(), ReadingLine120(90, "F100", 744, "3.0", "mains", "1.0", "4.0"),
+       FaultEstimate},
+      {"a range above its figure", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "3.1", "4.0"),
+       FaultEstimate},
+      {"a range below its figure", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", "2.9"),
+       FaultEstimate},
+      {"a range without a figure", Header120(), ReadingLine120(90, "F100", 744, "", "", "1.0", "2.9"),
+       FaultEstimate},
+      {"a figure without a high end", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", ""),
+       FaultEstimate},
+      {"a range past a day", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", "1440.1"),
+       FaultEstimate},
+      {"a figure at a day", Header120(),
+       ReadingLine120(90, "F100", 744, "1440.0", "profile", "1440.0", "1440.0"), LineSound},
+      {"a choice line in a 1.1.0 run", LogHeader110(), "# from 0:01 on: rate\n", FaultComment},
+      {"a garbled choice line", Header120(), "# from 0:1 on: rate\n", FaultComment},
+      {"a choice line", Header120(), "# from 0:01 on: rate\n", LineSound},
+  };
+  TempFolder t;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log = c.header + ReadingLine120(0, "F100", 745) + c.line;
+    if (c.header == LogHeader110()) log = c.header + ReadingLine110(0, "F100", 745) + c.line;
+    LoggedRun run = Read(t.Write("wrong.csv", log)).run();
+    if (c.fault == LineSound) {
+      EXPECT_EQ(run.Skipped, 0u);
+      continue;
+    }
+    ASSERT_EQ(run.Skipped, 1u);
+    EXPECT_EQ(run.Skips[0].Line, 6u);
+    EXPECT_EQ(run.Skips[0].Fault, c.fault);
+  }
+}
+
+namespace {
+
+// A reader that passes over the rows of the runs not of one mode, and may stop after some rows.
+struct Choosy {
+  std::string mode;
+  unsigned long stopAfterRows = 0;  // 0: never
+  bool stop = false;
+  std::vector<LoggedRun> headers, ends;
+  std::vector<unsigned long> rowRuns;
+};
+
+bool ChoosyHeader(const LoggedRun &run, void *context) {
+  Choosy &c = *static_cast<Choosy *>(context);
+  c.headers.push_back(run);
+  return run.Mode == c.mode;
+}
+
+void ChoosyRow(const LoggedRun &run, const LogRow &, void *context) {
+  Choosy &c = *static_cast<Choosy *>(context);
+  c.rowRuns.push_back(run.Index);
+  if (c.rowRuns.size() == c.stopAfterRows) c.stop = true;
+}
+
+void ChoosyEnd(const LoggedRun &run, void *context) { static_cast<Choosy *>(context)->ends.push_back(run); }
+
+}  // namespace
+
+// The header callback sees each run's header whole before any of its rows; a run whose rows it
+// passes over still ends where it ends; a callback can stop the reading at once.
+TEST(LogReadTest, TheHeaderCallbackPassesOverRunsAndAnyCallbackStops) {
+  TempFolder t;
+  std::string log = LogHeader110("F200") + ReadingLine110(0, "F200", 833) + ReadingLine110(60, "F200", 721) +
+                    "junk\n" + StopLine(61) + LogHeader110("F100") + ReadingLine110(0, "F100", 745) +
+                    ReadingLine110(60, "F100", 744) + LogHeader110("DEBUG") + ReadingLine110(0, "DEBUG", 683);
+  std::string path = t.Write("three.csv", log);
+  Choosy c;
+  c.mode = "F100";
+  LogReader reader = {ChoosyRow, ChoosyEnd, &c, ChoosyHeader, &c.stop};
+  LogFile file;
+  ReadLog(path.c_str(), file, reader);
+  EXPECT_FALSE(file.Stopped);
+  ASSERT_EQ(c.headers.size(), 3u);
+  ASSERT_EQ(c.ends.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(c.headers[k].Learned, "no earlier run");
+    EXPECT_TRUE(c.headers[k].HaveSettings);
+    EXPECT_EQ(c.headers[k].Rows + c.headers[k].RowsPassed, 0u);
+    EXPECT_EQ(c.ends[k].FirstLine, k == 0 ? 1u : k == 1 ? 9u : 15u);
+    EXPECT_EQ(c.ends[k].Lines, k == 0 ? 8u : k == 1 ? 6u : 5u);
+  }
+  EXPECT_EQ(c.ends[0].RowsPassed, 3u);  // the junk line too: passed over, not read
+  EXPECT_EQ(c.ends[0].Rows, 0u);
+  EXPECT_TRUE(c.ends[0].Stopped);
+  EXPECT_EQ(c.ends[1].Rows, 2u);
+  EXPECT_EQ(c.ends[2].RowsPassed, 1u);
+  EXPECT_EQ(c.rowRuns, std::vector<unsigned long>({2, 2}));
+
+  Choosy once;
+  once.mode = "F100";
+  once.stopAfterRows = 1;
+  reader.Context = &once;
+  reader.Stop = &once.stop;
+  ReadLog(path.c_str(), file, reader);
+  EXPECT_TRUE(file.Stopped);
+  EXPECT_EQ(file.Problem, LogReadable);
+  EXPECT_EQ(once.rowRuns.size(), 1u);
+  EXPECT_EQ(once.ends.size(), 1u) << "no run end once stopped";
+  EXPECT_EQ(once.headers.size(), 2u);
+  EXPECT_EQ(file.Lines, 13u) << "not a line read past the stop";
+}

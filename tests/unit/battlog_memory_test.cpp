@@ -79,9 +79,9 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   while (fgets(line, sizeof line, log)) {
     ++lines;
     std::string l = line;
-    if (l.find(",F100,0,3,,\n") != std::string::npos)
+    if (l.find(",F100,0,3,,,,\n") != std::string::npos)
       ++missing;
-    else if (l[0] == '2' && l.find(",rate\n") != std::string::npos)
+    else if (l[0] == '2' && l.find(",rate,") != std::string::npos)
       ++withEstimate;
   }
   fclose(log);

@@ -97,7 +97,7 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
   readings.FirstWall = 0;
   readings.OfMode = 0;
   readings.Found = &found;
-  LogReader reader = {Collect, LearnRunEnd, &readings};
+  LogReader reader = {Collect, LearnRunEnd, &readings, NULL, NULL};
   LogFile file;
   ReadLog(path.c_str(), file, reader);
   if (file.Problem != LogReadable && file.Problem != LogReadFailed) {

@@ -1,7 +1,9 @@
 #include "battlog/estimate/rate.h"
 
+#include "battlog/format/logformat.h"
+
 namespace {
-const double MaxMinutes = 24 * 60;
+const double MaxMinutes = LogMinutesLeftMax;  // the log holds no more
 }  // namespace
 
 void StartRate(RateState &r, int32_t windowMs) {

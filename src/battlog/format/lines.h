@@ -1,10 +1,12 @@
-// The log's lines, each writer beside its parser: the settings line, a reading line, the learned
-// line and the stop line. Writers end each line with its newline and return its length (cut to
-// fit the buffer); parsers take a line without its end of line.
+// The log's lines, each writer beside its parser: the title, the settings line, a reading line,
+// the learned line, the choice line and the stop line. Writers end each line with its newline and return its
+// length (cut to fit the buffer); parsers take a line without its end of line.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
+
+#include <string>
 
 #include "battlog/format/logformat.h"
 
@@ -33,41 +35,39 @@ struct LogRow {
   bool HaveMinutes;  // minutes_left is not empty
   uint32_t MinutesTenths;
   int Basis;  // an EstimateBasis; BasisNone in 1.0.0 logs
+  // The range, minutes_low and minutes_high (1.2.0 on), with minutes_left: LowTenths <=
+  // MinutesTenths <= HighTenths. A row without a range has both at MinutesTenths (0 without one).
+  bool HaveRange;
+  uint32_t LowTenths, HighTenths;
 };
 
-// What is wrong with a line that cannot be used.
-enum LineFault {
-  LineSound = -1,
-  FaultCut,      // the last line, without its end of line
-  FaultNotText,  // holds a zero byte or another control character
-  FaultTooLong,
-  FaultFields,  // not the fields of a reading
-  FaultTime,
-  FaultSeconds,
-  FaultBackwards,  // earlier than the line before
-  FaultMode,       // not the run's mode
-  FaultReading,
-  FaultLevel,  // not the level of its reading
-  FaultEstimate,
-  FaultComment,  // a comment line of no known kind, or a header line out of place
-  FaultAfterStop,
-  FaultJoined,  // cut off by the power, with the next run's title joined to it (as by cat)
-  FaultCount
-};
 // What a person reads for each fault.
 const char *FaultText(int fault);
 
-// decimals: SecondsDecimals of the run's interval. An estimate below 0 is written as 0; at the
-// empty point there is one (0) with no basis.
+// "# battlog 1.2.0: ..." for the version given.
+size_t FormatTitleLine(LogVersion version, char *line, size_t size);
+
+// A line of the version the logger writes. decimals: SecondsDecimals of the run's interval. The
+// figure is written when its Minutes is 0 or more (none is written for NaN), with its basis and its
+// range; every figure is capped to LogMinutesLeftMax, and the range widened to hold the figure. At
+// the empty point there is one (0) with no basis. Without a figure the basis is written only when it
+// is BasisMains.
 size_t FormatReadingLine(char *line, size_t size, time_t wall, int64_t ms, int decimals, uint8_t mode,
-                         uint16_t reading, bool haveMinutes, double minutesLeft, EstimateBasis basis);
+                         uint16_t reading, const TimeLeftFigure &figure);
 // mode: the run's mode, or -1 to accept any (row->Mode tells which). Returns LineSound or a
-// LineFault. A 1.0.0 line has six fields and one decimal in seconds; a 1.1.0 line seven.
+// LineFault. A 1.0.0 line has six fields and one decimal in seconds; a 1.1.0 line seven, a 1.2.0
+// line nine.
 int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow &row);
 
 // "# learned from a.csv (4:58), b.csv (5:10)" or "# learned from no earlier run".
 size_t FormatLearnedLine(const char *const *names, const int64_t *durationsMs, size_t count, char *line,
                          size_t size);
+
+// "# from 1:10 on: rate; learned runs do not fit": from ms after the first reading (whole minutes)
+// on, the estimate uses what text says. Control characters in text are written as spaces.
+size_t FormatChoiceLine(int64_t ms, const char *text, char *line, size_t size);
+// ms receives the time the line names (whole minutes), text what follows "on: " (never empty).
+bool ParseChoiceLine(const char *line, int64_t &ms, const char *&text);
 
 size_t FormatStopLine(int64_t ms, int decimals, char *line, size_t size);
 bool ParseStopLine(const char *line, int maxDecimals, int64_t &ms);
@@ -76,3 +76,5 @@ bool ParseStopLine(const char *line, int maxDecimals, int64_t &ms);
 // the version a title of another version names ("2.0.0": digits and points before the ':'), for the
 // message, and is left empty for any other line.
 LogVersion ParseTitleLine(const char *line, char *version, size_t size);
+// The versions this battlog reads, for a person told of another one: "1.0.0, 1.1.0 and 1.2.0".
+std::string LogVersionsRead();

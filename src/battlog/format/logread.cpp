@@ -8,83 +8,46 @@
 #include <unistd.h>
 
 #include "battlog/format/columns.h"
+#include "battlog/format/linekinds.h"
 
 namespace {
 
 // What an editor on Windows puts before the first line.
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 const size_t ByteOrderMarkSize = 3;
-// Bytes kept of a line's end: where the title of a run joined to a cut line would be.
-const size_t TailBytes = 256;
 const size_t AnyLength = static_cast<size_t>(-1);
 
-bool StartsWith(const char *line, const char *prefix) { return strncmp(line, prefix, strlen(prefix)) == 0; }
-
-// One line of the file, read whole whatever its length; only its first LogLineMax bytes and its
-// last TailBytes are kept.
-struct Line {
-  char Text[LogLineMax + 1];
-  char Tail[TailBytes];  // a ring: byte i of the line at i % TailBytes
-  size_t Length;         // the whole line's, without the end of line
-  bool Ended;            // it had its end of line
-  bool Control;          // a zero byte or another control character other than tab
-  bool Hash;             // it holds a '#': it may hold a title
-};
-
 // Reads up to maxBytes of a line; false at the end of the file.
-bool ReadLine(FILE *f, Line &line, size_t maxBytes) {
-  line.Length = 0;
-  line.Ended = false;
-  line.Control = false;
-  line.Hash = false;
+bool ReadTextLine(FILE *f, TextLine &line, size_t maxBytes) {
+  StartTextLine(line);
+  bool ended = false;
   int c;
   while (line.Length < maxBytes && (c = getc(f)) != EOF) {
     if (c == '\n') {
-      line.Ended = true;
+      ended = true;
       break;
     }
-    if (line.Length < LogLineMax) line.Text[line.Length] = static_cast<char>(c);
-    line.Tail[line.Length % TailBytes] = static_cast<char>(c);
-    if (c < 32 && c != '\t' && c != '\r') line.Control = true;
-    if (c == '#') line.Hash = true;
-    ++line.Length;
+    AddToTextLine(line, static_cast<char>(c));
   }
-  if (line.Length == 0 && !line.Ended) return false;
-  if (line.Ended && line.Length > 0 && line.Length <= LogLineMax && line.Text[line.Length - 1] == '\r')
-    --line.Length;  // a log that went through an editor that ends lines with CR LF
-  line.Text[line.Length < LogLineMax ? line.Length : LogLineMax] = '\0';
+  if (line.Length == 0 && !ended) return false;
+  EndTextLine(line, ended);
   return true;
 }
 
-// A title at the end of a line: the whole line, or the title of a run joined by cat to a line the
-// power cut. version receives the title's version (LogVersionUnknown with versionText for another
-// one); joined says whether a cut line came before it. False when the line holds no title.
-bool FindTitle(const Line &line, LogVersion &version, std::string &versionText, bool &joined) {
-  if (!line.Hash || !line.Ended) return false;
-  size_t kept = line.Length < TailBytes ? line.Length : TailBytes;
-  std::string end(kept, ' ');
-  for (size_t i = 0; i < kept; ++i) end[i] = line.Tail[(line.Length - kept + i) % TailBytes];
-  if (!end.empty() && end[end.size() - 1] == '\r') end.erase(end.size() - 1);
-  size_t at = end.rfind(LogTitlePrefix);
-  if (at == std::string::npos || end.find('\0', at) != std::string::npos) return false;
-  char other[16];
-  version = ParseTitleLine(end.c_str() + at, other, sizeof other);
-  if (version == LogVersionUnknown && other[0] == '\0') return false;
-  versionText = other;
-  size_t before = line.Length - kept + at;  // bytes before the title
-  joined = before > 0 && !(before == ByteOrderMarkSize && memcmp(line.Text, ByteOrderMark, before) == 0);
-  return true;
-}
-
-// The state of one reading of a file.
-struct Reading {
+// One reading of a file: the run being read, where it stands, and what its reader said of it.
+struct ReaderState {
   LogFile *File;
   const LogReader *Reader;
   LoggedRun Run;
-  bool Open;  // Run is begun and not yet handed on
-  bool Columns, AnyRow;
+  RunPlace Place;
+  bool Open;        // Run is begun and not yet handed on
+  bool HeaderTold;  // the Header callback has had Run
+  bool PassRows;    // and said to pass over its rows
+  bool AnyRow;      // a sound row was read
   int64_t LastMs;
 };
+
+bool Stopped(const ReaderState &r) { return r.Reader->Stop != NULL && *r.Reader->Stop; }
 
 void Skip(LoggedRun &run, unsigned long number, int fault) {
   ++run.Skipped;
@@ -94,14 +57,23 @@ void Skip(LoggedRun &run, unsigned long number, int fault) {
   }
 }
 
-void EndRun(Reading &r) {
-  if (!r.Open) return;
+void TellHeader(ReaderState &r) {
+  if (r.HeaderTold || r.Run.Version == LogVersionUnknown || Stopped(r)) return;
+  r.HeaderTold = true;
+  if (r.Reader->Header != NULL && !r.Reader->Header(r.Run, r.Reader->Context)) r.PassRows = true;
+}
+
+void EndRun(ReaderState &r) {
+  if (!r.Open || Stopped(r)) return;
+  TellHeader(r);
+  if (Stopped(r)) return;
   r.Open = false;
   ++r.File->Runs;
   if (r.Reader->RunEnd) r.Reader->RunEnd(r.Run, r.Reader->Context);
 }
 
-void BeginRun(Reading &r, unsigned long number, LogVersion version, const std::string &versionText) {
+// The run that begins at line number, that line counted.
+void BeginRun(ReaderState &r, unsigned long number, LogVersion version, const std::string &versionText) {
   EndRun(r);
   LoggedRun &run = r.Run;
   run.Index = r.File->Runs + 1;
@@ -116,16 +88,19 @@ void BeginRun(Reading &r, unsigned long number, LogVersion version, const std::s
   run.Learned.clear();
   run.Stopped = false;
   run.StopMs = 0;
-  run.Lines = run.Rows = run.Skipped = 0;
+  run.Lines = 1;
+  run.Rows = run.RowsPassed = run.Choices = run.Skipped = 0;
   run.Skips.clear();
+  r.Place.Version = version;
+  r.Place.Seen = 0;
   r.Open = true;
-  r.Columns = r.AnyRow = false;
+  r.HeaderTold = r.PassRows = r.AnyRow = false;
   r.LastMs = 0;
 }
 
 // The first line: a title of a version this reader knows, or a title cut by the power. Gives the
 // problem that ends the reading otherwise.
-LogProblem ReadTitle(Reading &r, Line &line) {
+LogProblem ReadTitle(ReaderState &r, TextLine &line) {
   if (line.Length >= ByteOrderMarkSize && memcmp(line.Text, ByteOrderMark, ByteOrderMarkSize) == 0) {
     size_t kept = line.Length < LogLineMax ? line.Length : LogLineMax;
     memmove(line.Text, line.Text + ByteOrderMarkSize, kept - ByteOrderMarkSize + 1);
@@ -142,23 +117,23 @@ LogProblem ReadTitle(Reading &r, Line &line) {
     r.File->Error = other;
     return LogUnknownVersion;
   }
-  // Cut inside the title: nothing else made it to the card.
-  const char *const titles[2] = {LogTitleLine, LogTitleLine100};
-  for (int i = 0; i < 2; ++i) {
-    if (line.Control || line.Length > strlen(titles[i]) || strncmp(titles[i], line.Text, line.Length) != 0)
-      continue;
-    BeginRun(r, 1, i == 0 ? LogVersion110 : LogVersion100, "");
+  // Cut inside the title: nothing else made it to the card. The newest version that fits.
+  for (int k = LogVersionEnd - 1; k > LogVersionUnknown; --k) {
+    char title[LogLineMax + 2];
+    size_t length = FormatTitleLine(static_cast<LogVersion>(k), title, sizeof title) - 1;
+    if (line.Control || line.Length > length || strncmp(title, line.Text, line.Length) != 0) continue;
+    BeginRun(r, 1, static_cast<LogVersion>(k), "");
     Skip(r.Run, 1, FaultCut);
     return LogReadable;
   }
   return LogNotALog;
 }
 
-void ReadRow(Reading &r, const Line &line, unsigned long number) {
+void ReadRow(ReaderState &r, const char *text, unsigned long number) {
   LoggedRun &run = r.Run;
   LogRow row;
   int mode = run.Mode.empty() ? -1 : static_cast<int>(run.Settings.Mode);
-  int fault = ParseReadingLine(line.Text, run.Version, mode, row);
+  int fault = ParseReadingLine(text, run.Version, mode, row);
   if (fault == LineSound && r.AnyRow && row.Ms < r.LastMs) fault = FaultBackwards;
   if (fault != LineSound) {
     Skip(run, number, fault);
@@ -168,71 +143,87 @@ void ReadRow(Reading &r, const Line &line, unsigned long number) {
     run.Mode = LogModeNames[row.Mode];
     run.Settings.Mode = row.Mode;
   }
-  if (run.Started.empty()) run.Started.assign(line.Text, 20);
+  if (run.Started.empty()) run.Started.assign(text, 20);
   r.AnyRow = true;
   r.LastMs = row.Ms;
   ++run.Rows;
   if (r.Reader->Row) r.Reader->Row(run, row, r.Reader->Context);
 }
 
-// A line after the first.
-void ReadBody(Reading &r, const Line &line, unsigned long number) {
-  LogVersion version;
-  std::string versionText;
-  bool joined;
-  if (FindTitle(line, version, versionText, joined)) {
-    if (joined && r.Run.Version != LogVersionUnknown) Skip(r.Run, number, FaultJoined);
-    BeginRun(r, number, version, versionText);
-    ++r.Run.Lines;
+void TakeSettings(ReaderState &r, const LogSettings &settings, const char *started) {
+  LoggedRun &run = r.Run;
+  char interval[32];
+  FormatSettingSeconds(settings.IntervalMs, interval, sizeof interval);
+  run.HaveSettings = true;
+  run.Settings = settings;
+  run.Mode = LogModeNames[settings.Mode];
+  run.Interval = interval;
+  run.Started = started;
+  r.Place.Seen |= SeenSettings;
+}
+
+// A line after the first, by its kind.
+void ReadBody(ReaderState &r, const TextLine &line, unsigned long number) {
+  LineClass kind;
+  ClassifyLine(r.Place, line, kind);
+  LoggedRun &run = r.Run;
+  const char *text = line.Text;
+  LogSettings settings;
+  char started[24];
+  int64_t seconds;
+  if (kind.Kind == KindTitle) {
+    if (kind.Joined && run.Version != LogVersionUnknown) Skip(run, number, FaultJoined);
+    BeginRun(r, number, kind.Version, kind.VersionText);
     return;
   }
-  LoggedRun &run = r.Run;
+  if (kind.Kind == KindNextRun && ParseSettingsLine(text, settings, started, seconds)) {
+    BeginRun(r, number, run.Version, "");  // of the same version
+    if (!Stopped(r)) TakeSettings(r, settings, started);
+    return;
+  }
   ++run.Lines;
-  if (run.Version == LogVersionUnknown) return;  // another version's lines mean nothing here
-  const char *text = line.Text;
-  bool v110 = run.Version == LogVersion110;
-  if (!line.Ended) {
-    Skip(run, number, FaultCut);
-  } else if (line.Control) {
-    Skip(run, number, FaultNotText);
-  } else if (line.Length > LogLineMax) {
-    Skip(run, number, FaultTooLong);
-  } else if (StartsWith(text, "# mode ")) {
-    LogSettings settings;
-    char started[24];
-    int64_t startedSeconds;
-    if (!ParseSettingsLine(text, settings, started, startedSeconds)) {
-      Skip(run, number, FaultComment);
-      return;
-    }
-    // A run has one settings line: another one begins the next run, of the same version.
-    if (run.HaveSettings || r.AnyRow) {
-      --run.Lines;
-      BeginRun(r, number, run.Version, "");
-      ++run.Lines;
-    }
-    char interval[32];
-    FormatSettingSeconds(settings.IntervalMs, interval, sizeof interval);
-    run.HaveSettings = true;
-    run.Settings = settings;
-    run.Mode = LogModeNames[settings.Mode];
-    run.Interval = interval;
-    run.Started = started;
-  } else if (v110 && StartsWith(text, LogLearnedPrefix) && run.Learned.empty() && !r.Columns && !r.AnyRow) {
-    run.Learned = text + strlen(LogLearnedPrefix);
-  } else if (strcmp(text, v110 ? LogColumnsLine : LogColumnsLine100) == 0 && !r.Columns && !r.AnyRow) {
-    r.Columns = true;
-  } else if (StartsWith(text, "# stopped after ") && !run.Stopped) {
-    if (ParseStopLine(text, v110 ? 3 : 1, run.StopMs))
-      run.Stopped = true;
-    else
-      Skip(run, number, FaultComment);
-  } else if (text[0] == '#') {
-    Skip(run, number, FaultComment);
-  } else if (run.Stopped) {
-    Skip(run, number, FaultAfterStop);
-  } else {
-    ReadRow(r, line, number);
+  const char *said;
+  switch (kind.Kind) {
+    case KindOtherVersion: break;  // another version's lines mean nothing here
+    case KindSettings:
+      if (ParseSettingsLine(text, settings, started, seconds))
+        TakeSettings(r, settings, started);
+      else
+        Skip(run, number, FaultComment);
+      break;
+    case KindLearned:
+      run.Learned = text + strlen(LogLearnedPrefix);
+      r.Place.Seen |= SeenLearned;
+      break;
+    case KindColumns:
+      r.Place.Seen |= SeenColumns;
+      TellHeader(r);
+      break;
+    case KindRow:
+      TellHeader(r);
+      r.Place.Seen |= SeenRows;
+      if (r.PassRows)
+        ++run.RowsPassed;
+      else if (!Stopped(r))
+        ReadRow(r, text, number);
+      break;
+    case KindChoice:
+      TellHeader(r);
+      if (ParseChoiceLine(text, seconds, said))
+        ++run.Choices;
+      else
+        Skip(run, number, FaultComment);
+      break;
+    case KindStop:
+      TellHeader(r);
+      if (ParseStopLine(text, run.Version == LogVersion100 ? 1 : 3, run.StopMs)) {
+        run.Stopped = true;
+        r.Place.Seen |= SeenStop;
+      } else {
+        Skip(run, number, FaultComment);
+      }
+      break;
+    default: Skip(run, number, kind.Kind == KindNextRun ? FaultComment : kind.Fault); break;
   }
 }
 
@@ -263,7 +254,10 @@ FILE *OpenRegular(const char *path, LogFile &file) {
     return NULL;
   }
   int flags;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    file.Problem = LogCannotOpen;
+    file.Error = strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
     file.Problem = LogNotRegular;
     file.Error = KindOf(st.st_mode);
   } else if ((flags = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
@@ -286,14 +280,15 @@ void ReadLog(const char *path, LogFile &file, const LogReader &reader) {
   file.Problem = LogReadable;
   file.Error.clear();
   file.Lines = file.Runs = 0;
+  file.Stopped = false;
   FILE *f = OpenRegular(path, file);
   if (f == NULL) return;
-  Reading r;
+  ReaderState r;
   r.File = &file;
   r.Reader = &reader;
   r.Open = false;
-  Line line;
-  while (ReadLine(f, line, file.Lines == 0 ? LogTitleBytesMax : AnyLength)) {
+  TextLine line;
+  while (!Stopped(r) && ReadTextLine(f, line, file.Lines == 0 ? LogTitleBytesMax : AnyLength)) {
     unsigned long number = ++file.Lines;
     if (number > 1) {
       ReadBody(r, line, number);
@@ -304,10 +299,10 @@ void ReadLog(const char *path, LogFile &file, const LogReader &reader) {
       file.Problem = problem;
       break;
     }
-    r.Run.Lines = 1;
   }
   int readError = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
   EndRun(r);
+  file.Stopped = Stopped(r);
   if (readError != 0) {
     file.Problem = LogReadFailed;
     file.Error = strerror(readError);
@@ -325,7 +320,7 @@ std::string LogProblemText(const LogFile &file) {
     case LogReadFailed: return "cannot read: " + file.Error;
     case LogEmpty: return "empty: no header and no readings";
     case LogUnknownVersion:
-      return "a log of unknown version " + file.Error + "; this battlog reads " + LogVersionsRead;
+      return "a log of unknown version " + file.Error + "; this battlog reads " + LogVersionsRead();
     default: return "not a battlog log: its first line is not \"# battlog ...\"";
   }
 }

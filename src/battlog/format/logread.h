@@ -40,6 +40,7 @@ struct LogFile {
   std::string Error;    // the system's reason, the kind of file that is not regular, or the unknown version
   unsigned long Lines;  // lines in the file, a cut one included
   unsigned long Runs;   // runs handed on
+  bool Stopped;         // a callback stopped the reading (LogReader.Stop)
 };
 
 // A run as read back from a file.
@@ -60,17 +61,29 @@ struct LoggedRun {
   int64_t StopMs;
   unsigned long Lines;  // the run's lines, from FirstLine on
   unsigned long Rows;   // complete reading lines
+  // Lines taken for readings but not read, once the Header callback passed over the run's rows.
+  unsigned long RowsPassed;
+  unsigned long Choices;  // lines saying what the estimate uses from then on (1.2.0 on)
   unsigned long Skipped;
   std::vector<LogSkip> Skips;  // the first LogSkipsKept of them
 };
 
-// What ReadLog tells as it reads: each complete reading line with its run (as read so far: its
-// header is known, its end not yet), and each run once its last line is read. A C interface, so
-// that the console's code needs no templates or virtual calls.
+// What ReadLog tells as it reads: each run once its header is read, each complete reading line with
+// its run (as read so far: its header is known, its end not yet), and each run once its last line
+// is read. A C interface, so that the console's code needs no templates or virtual calls; a
+// callback left NULL is not called.
 struct LogReader {
   void (*Row)(const LoggedRun &run, const LogRow &row, void *context);
   void (*RunEnd)(const LoggedRun &run, void *context);
   void *Context;
+  // Once per run of a known version, before its first row and its RunEnd: at its columns line, at
+  // the first line that can only follow the header, or at its end. Returns false to pass over the
+  // run's rows: they are neither read nor handed on, only counted (RowsPassed), and the run's other
+  // lines are read as ever, so that its end is found where it would be.
+  bool (*Header)(const LoggedRun &run, void *context);
+  // When not NULL, a callback that sets *Stop ends the reading at once: no further callback, not
+  // even the run's RunEnd, and the file is LogReadable with Stopped set.
+  bool *Stop;
 };
 
 // Reads the log at path, handing its rows and runs to reader in order. Never fails on the content:

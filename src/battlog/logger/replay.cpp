@@ -108,7 +108,7 @@ int RunReplay(const CommandLine &line) {
   r.EstimateReady = false;
   r.OutOfMemory = false;
   r.Replayed = r.Unknown = 0;
-  LogReader reader = {ReplayRow, ReplayRunEnd, &r};
+  LogReader reader = {ReplayRow, ReplayRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);
   if (file.Problem != LogReadable) {

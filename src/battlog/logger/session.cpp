@@ -28,7 +28,7 @@ uint16_t LoggedReading(const BatterySample &sample) {
 void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_t firstReading,
                   std::string lines[4]) {
   char line[LogLineMax + 2];
-  lines[0] = std::string(LogTitleLine) + "\n";
+  lines[0].assign(line, FormatTitleLine(LogVersionWritten, line, sizeof line));
   lines[1].assign(line, FormatSettingsLine(settings, line, sizeof line));
   std::vector<size_t> used;
   if (firstReading != 0)
@@ -45,15 +45,16 @@ void FormatHeader(const LogSettings &settings, const Estimate &estimate, uint16_
   lines[2].assign(
       line, FormatLearnedLine(names.empty() ? NULL : &names[0], durations.empty() ? NULL : &durations[0],
                               names.size(), line, sizeof line));
-  lines[3] = std::string(LogColumnsLine) + "\n";
+  lines[3] = std::string(LogColumnsLines[LogVersionWritten]) + "\n";
 }
 
 size_t EstimateLine(Estimate &estimate, const LogSettings &settings, int decimals, time_t wall, int64_t ms,
                     uint16_t reading, char *line, size_t size) {
   double minutes = -1;
-  EstimateBasis basis = AddReading(estimate, ms, reading, minutes);
-  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, minutes >= 0, minutes,
-                           basis);
+  TimeLeftFigure figure;
+  figure.Basis = AddReading(estimate, ms, reading, minutes);
+  figure.Minutes = figure.Low = figure.High = minutes;
+  return FormatReadingLine(line, size, wall, ms, decimals, settings.Mode, reading, figure);
 }
 
 void LearnAsAsked(const CommandLine &line, uint8_t mode, uint16_t emptyReading, const char *log,

@@ -76,7 +76,7 @@ void GatherRow(const LoggedRun &run, const LogRow &row, void *context) {
 void PrintUnknownRun(Report &r, const Gathered &g) {
   std::string label = RunLabel(r.Path, g.Run, true);
   std::string why =
-      "a run of unknown version " + g.Run.VersionText + "; this battlog reads " + LogVersionsRead;
+      "a run of unknown version " + g.Run.VersionText + "; this battlog reads " + LogVersionsRead();
   fflush(stdout);
   fprintf(stderr, "battlog: %s: %s\n", label.c_str(), why.c_str());
   Separate(r);
@@ -139,7 +139,7 @@ void ReportFile(Report &r, const char *path) {
   r.Index = 0;
   r.Current = 0;
   r.HavePrevious = false;
-  LogReader reader = {GatherRow, GatherRunEnd, &r};
+  LogReader reader = {GatherRow, GatherRunEnd, &r, NULL, NULL};
   LogFile file;
   ReadLog(path, file, reader);
   if (r.HavePrevious) Print(r, r.Slots[1 - r.Current], file.Runs > 1);
