@@ -28,7 +28,8 @@ endif()
 # of what is linked into the program (newlib's notices, libstdc++'s and libgcc's runtime exception).
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/install.cmake battmon_version_line REGEX "^set\\(BATTMON_VERSION ")
 string(REGEX REPLACE "^set\\(BATTMON_VERSION ([^)]*)\\)$" "\\1" BATTMON_VERSION "${battmon_version_line}")
-install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/battlog ${CMAKE_SOURCE_DIR}/packaging/battlog.gpe DESTINATION battmon)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/battlog ${CMAKE_SOURCE_DIR}/packaging/battlog.gpe
+  ${CMAKE_SOURCE_DIR}/packaging/battlog-status.gpe DESTINATION battmon)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/readme-battlog.txt DESTINATION battmon RENAME readme.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION battmon RENAME LICENSE.txt)
 set(BATTMON_NEWLIB_LICENSE /usr/share/doc/libnewlib-arm-none-eabi/copyright CACHE FILEPATH "newlib's notices")

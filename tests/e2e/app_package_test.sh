@@ -244,10 +244,10 @@ show err "$work/err"
 
 # --- The SD-card zip -------------------------------------------------------------------------
 unzip -Z1 "$zip" | sort >"$work/zip-files"
-printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battmon.png body.png battery.png frame.png libmono.ttf \
+printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battlog-status.gpe battmon.png body.png battery.png frame.png libmono.ttf \
   libmono-licence.txt readme.txt LICENSE.txt | sort >"$work/zip-expected"
 check "the zip holds the folder battmon/ and its files, nothing else" diff "$work/zip-expected" "$work/zip-files"
-for f in battmon battmon.gpe battlog battlog.gpe; do
+for f in battmon battmon.gpe battlog battlog.gpe battlog-status.gpe; do
   check "battmon/$f is executable in the zip" test "$(unzip -Z "$zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
 done
 

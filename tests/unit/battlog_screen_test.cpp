@@ -52,7 +52,8 @@ void ExpectScreenMatches(const std::string &screen, const char *text, const std:
     unsigned v = (unsigned char)screen[2 * i] | (unsigned char)screen[2 * i + 1] << 8;
     unsigned want = (rgb[3 * i] >> 3) << 11 | (rgb[3 * i + 1] >> 2) << 5 | rgb[3 * i + 2] >> 3;
     if (v != want && differing++ < 5)
-      ADD_FAILURE() << "pixel (" << i % Width << ", " << i / Width << "): " << std::hex << v << ", not " << want;
+      ADD_FAILURE() << "pixel (" << i % Width << ", " << i / Width << "): " << std::hex << v << ", not "
+                    << want;
   }
   EXPECT_EQ(differing, 0);
 }
