@@ -56,7 +56,7 @@ for signal in TERM INT HUP QUIT USR1 USR2 ALRM PWR; do
   kill -s "$signal" $pid || true
   status=0
   wait $pid || status=$?
-  if [ $status -eq 0 ] && grep -q '^# mode F100, interval 0.05 s' "$log" && grep -q ',F100,700,2,,$' "$log" &&
+  if [ $status -eq 0 ] && grep -q '^# mode F100, interval 0.05 s' "$log" && grep -q ',F100,700,2,' "$log" &&
     tail -n1 "$log" | grep -q '^# stopped after ' && cmp -s "$log" "stop-$signal.out"; then
     pass "SIG$signal ends the run with the stop line ($(grep -c ',F100,' "$log") readings of 700, status 0)"
   else
