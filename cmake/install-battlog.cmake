@@ -1,7 +1,7 @@
 # The battery logger battlog in both layouts, beside the monitor; included by install.cmake.
 if(BATTMON_LAYOUT STREQUAL console)
   install(TARGETS battlog DESTINATION battmon)
-  install(PROGRAMS ${battmon_packaging}/battlog.gpe DESTINATION battmon)
+  install(PROGRAMS ${battmon_packaging}/battlog.gpe ${battmon_packaging}/battlog-status.gpe DESTINATION battmon)
 else()
   # No data of its own: the program is the command.
   install(TARGETS battlog DESTINATION ${battmon_bindir})

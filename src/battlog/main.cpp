@@ -1,6 +1,7 @@
 // battlog: logs the battery until the power cut, reports on the logs, and replays a log through
 // the estimate.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "battlog/logger/options.h"
 #include "battlog/logger/replay.h"
 #include "battlog/report/report.h"
+#include "battlog/screen/status.h"
 #include "state/streams.h"
 
 int main(int argc, char **argv) {
@@ -17,6 +19,8 @@ int main(int argc, char **argv) {
   KeepStandardStreamsOpen();
   // The terminal sees each line as it happens, even through a pipe or into a file.
   setvbuf(stdout, NULL, _IOLBF, 0);
+  // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
+  if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) return RunStatus(argc == 3 ? argv[2] : ".");
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(argc, argv, line, error)) {

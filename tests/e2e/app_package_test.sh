@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The packages as scripts/package makes them. The .deb: its dependencies and files, lintian without
 # errors, and its battmon command, unpacked into a private root, run from another folder. The
-# SD-card zip: refused without the console's toolchain, named for its machine when asked for by
-# name; the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
+# SD-card zip: battlog's folder alone without the console's toolchain, refused with half of one, named
+# for its machine when asked for by name; the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
 # with and without the console's menu to go back to.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -75,7 +75,6 @@ mkdir -p "$work/toolchain/bin" "$work/toolchain/root"
 printf '#!/bin/sh\nexit 1\n' >"$work/toolchain/bin/arm-open2x-linux-g++"
 chmod +x "$work/toolchain/bin/arm-open2x-linux-g++"
 refusals=(
-  "no toolchain|GP2X_PREFIX|"
   "a compiler but no root|GP2X_SYSROOT|-DGP2X_PREFIX=$work/toolchain/bin/arm-open2x-linux-"
   "a root but no compiler|GP2X_PREFIX|-DGP2X_SYSROOT=$work/toolchain/root"
   "a root that is not there|GP2X_SYSROOT|-DGP2X_PREFIX=$work/toolchain/bin/arm-open2x-linux- -DGP2X_SYSROOT=$work/none"
@@ -91,6 +90,20 @@ for refusal in "${refusals[@]}"; do
   check "... and makes nothing" test ! -s "$work/out" -a -z "$(ls "$build/packaging/packages/"*.zip 2>/dev/null)"
 done
 show err "$work/err"
+# No console toolchain at all: the folder holds battlog alone, built for the console (ARM, old ABI).
+battlog_zip=$(package zip 2>"$work/err")
+check "scripts/package zip without the console's toolchain: battlog's folder, named for the console" \
+  test "${battlog_zip##*/}" = "battlog-$version-gp2x.zip"
+check "... and says that the monitor is not in it, and why" grep_all "$work/err" "battlog alone" "console's own"
+unzip -Z1 "$battlog_zip" 2>/dev/null | sort >"$work/battlog-files"
+printf 'battmon/%s\n' "" battlog battlog.gpe battlog-status.gpe readme.txt LICENSE.txt newlib-licence.txt \
+  gcc-runtime-licence.txt | sort >"$work/battlog-expected"
+check "... holding battlog, its launchers, its readme and the licences" diff "$work/battlog-expected" "$work/battlog-files"
+check "... battlog for ARM (e_machine 40), old ABI (e_flags 0)" test \
+  "$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx1 -j18 -N2 | tr -d ' ')/$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx4 -j36 -N4 | tr -d ' ')" = 2800/00000000
+check "... whose readme says the monitor is not there" grep -q 'does not hold battmon' \
+  <(unzip -p "$battlog_zip" battmon/readme.txt)
+rm -f "$battlog_zip"
 package zip --host -- -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/armel.cmake" >"$work/out" 2>"$work/err"
 check "--host and a toolchain file together: status 2" test $? -eq 2
 
@@ -236,10 +249,10 @@ show err "$work/err"
 
 # --- The SD-card zip -------------------------------------------------------------------------
 unzip -Z1 "$zip" | sort >"$work/zip-files"
-printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battmon.png body.png battery.png frame.png libmono.ttf \
+printf 'battmon/%s\n' "" battmon battmon.gpe battlog battlog.gpe battlog-status.gpe battmon.png body.png battery.png frame.png libmono.ttf \
   libmono-licence.txt readme.txt LICENSE.txt | sort >"$work/zip-expected"
 check "the zip holds the folder battmon/ and its files, nothing else" diff "$work/zip-expected" "$work/zip-files"
-for f in battmon battmon.gpe battlog battlog.gpe; do
+for f in battmon battmon.gpe battlog battlog.gpe battlog-status.gpe; do
   check "battmon/$f is executable in the zip" test "$(unzip -Z "$zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
 done
 

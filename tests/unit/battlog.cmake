@@ -60,3 +60,14 @@ target_include_directories(battlog_estimate_test PRIVATE ${CMAKE_SOURCE_DIR}/ben
 # The log's syncs counted: fsync is wrapped to record each call's file and to fail on demand.
 battmon_test(battlog_fsync_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_fsync_test.cpp
   LIBS battlog_logger battery_fake_devices WRAP fsync)
+
+# The notice on the console's screen, into a file standing for its framebuffer, against references.
+battmon_test(battlog_screen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_screen_test.cpp
+  LIBS battlog_screen PkgConfig::PNG)
+target_compile_definitions(battlog_screen_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")
+
+# The status screen of battlog-status.gpe from the logs of a folder, against references.
+battmon_test(battlog_status_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_status_test.cpp ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
+  LIBS battlog_screen battery_logic PkgConfig::PNG)
+target_compile_definitions(battlog_status_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")

@@ -141,7 +141,7 @@ TEST(RunSummaryTest, NoFallReadsWithoutAMinusSign) {
 std::string LineAt(double seconds, double wall, int reading, int decimals = 1) {
   char line[128];
   std::snprintf(line, sizeof line, "%s,%.*f,F100,%d,%d,\n", UtcAt(wall).c_str(), decimals, seconds, reading,
-                LevelOf(static_cast<uint16_t>(reading)));
+                static_cast<int>(LevelOf(static_cast<uint16_t>(reading))));  // int32_t is long on newlib
   return line;
 }
 

@@ -5,6 +5,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+
+#include <string>
 #include <unistd.h>
 
 #include "battery/probe.h"
@@ -18,6 +20,7 @@
 #include "battlog/logger/session.h"
 #include "battlog/logger/simulate.h"
 #include "battlog/logger/system.h"
+#include "battlog/screen/notice.h"
 #include "state/config.h"
 #include "state/modes.h"
 
@@ -86,7 +89,27 @@ void SayNoReading(uint8_t mode, unsigned long tries) {
 int WriteFailed(const char *name, int error) {
   fprintf(stderr, "battlog: cannot write to %s: %s; the lines before this one are kept, the run stops\n",
           name, strerror(error));
+  ShowNotice((std::string("battlog: cannot write to ") + name + ": " + strerror(error)).c_str());
   return ExitFailed;
+}
+
+// The log's name as a person finds it in the folder.
+const char *FileNameOf(const char *path) {
+  const char *slash = strrchr(path, '/');
+  return slash != NULL ? slash + 1 : path;
+}
+
+// "stopped after 3:12 (battlog-004.csv)": minutes and seconds, hours in front from one hour on.
+void NoticeStopped(const char *name, int64_t ms) {
+  long seconds = static_cast<long>(ms / 1000);
+  char text[4200];
+  if (seconds >= 3600)
+    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld:%02ld (%s)", seconds / 3600,
+             seconds / 60 % 60, seconds % 60, FileNameOf(name));
+  else
+    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld (%s)", seconds / 60, seconds % 60,
+             FileNameOf(name));
+  ShowNotice(text);
 }
 
 }  // namespace
@@ -117,15 +140,20 @@ int RunLogger(const CommandLine &line) {
               name);
       return ExitUsage;
     }
+    char text[4200];
     if (options.Output != NULL)
-      fprintf(stderr, "battlog: cannot create %s: %s\n", name, strerror(cause));
+      snprintf(text, sizeof text, "battlog: cannot create %s: %s", name, strerror(cause));
     else
-      fprintf(stderr, "battlog: cannot create a battlog-NNN.csv in this folder: %s\n", strerror(cause));
+      snprintf(text, sizeof text, "battlog: cannot create a battlog-NNN.csv in this folder: %s",
+               strerror(cause));
+    fprintf(stderr, "%s\n", text);
+    ShowNotice(text);
     return ExitFailed;
   }
   char every[32];
   FormatSettingSeconds(options.IntervalMs, every, sizeof every);
   fprintf(stderr, "battlog: logging to %s every %s s until SIGTERM, SIGINT, SIGHUP or SIGPWR\n", name, every);
+  ShowNotice((std::string("battlog: logging to ") + FileNameOf(name)).c_str());
 
   std::vector<LearnedRun> learned;
   LearnLimit limit;
@@ -186,7 +214,10 @@ int RunLogger(const CommandLine &line) {
       int64_t stopAt = PlayMs(clock, MonotonicMs());
       if (clock.Speed > 1 && stopAt > next) stopAt = next;
       failure = LogStop(session, stopAt);
-      if (failure != 0) status = WriteFailed(name, failure);
+      if (failure != 0)
+        status = WriteFailed(name, failure);
+      else
+        NoticeStopped(name, stopAt - session.StartMs);
       break;
     }
   }

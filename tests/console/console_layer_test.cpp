@@ -1,0 +1,199 @@
+// The console's system layer under qemu-arm: newlib's flags and errors as Linux's, the kernel's
+// records in their old-ABI layout, and the calls battlog makes, on real files.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stddef.h>
+#include <string.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "gp2xlinux/kernel.h"
+#include "gp2xlinux/translate.h"
+#include "support/harness.h"
+
+namespace {
+
+TEST(ConsoleLayer, OpenFlagsAsTheArmKernelReadsThem) {
+  struct Case {
+    int flags;
+    uint32_t kernel;
+  } cases[] = {
+      {O_RDONLY, 0},
+      {O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 01 | 0100 | 0200 | 02000},
+      {O_RDWR | O_TRUNC | O_NOCTTY, 02 | 01000 | 0400},
+      {O_RDONLY | O_NONBLOCK | O_DIRECTORY, 04000 | 040000},
+      {O_RDONLY | O_NOFOLLOW | O_SYNC | O_DIRECT, 0100000 | 010000 | 0200000},
+      {O_RDONLY | O_CLOEXEC, 0},  // set with fcntl after the open: Linux 2.4 would ignore it
+  };
+  for (const Case &c : cases) {
+    uint32_t kernel = 0xffffffff;
+    EXPECT_TRUE(OpenFlagsToKernel(c.flags, kernel)) << std::oct << c.flags;
+    EXPECT_EQ(kernel, c.kernel) << std::oct << c.flags;
+  }
+  uint32_t kernel;
+  EXPECT_FALSE(OpenFlagsToKernel(O_RDONLY | 0x10000000, kernel)) << "a flag the kernel cannot be given";
+  EXPECT_EQ(OpenFlagsFromKernel(01 | 02000 | 04000 | 0400000), O_WRONLY | O_APPEND | O_NONBLOCK);
+}
+
+TEST(ConsoleLayer, KernelRecordsInTheOldAbiLayout) {
+  EXPECT_EQ(sizeof(KernelStat64), 96u);
+  EXPECT_EQ(offsetof(KernelStat64, ShortIno), 12u);
+  EXPECT_EQ(offsetof(KernelStat64, Mode), 16u);
+  EXPECT_EQ(offsetof(KernelStat64, Rdev), 32u);
+  EXPECT_EQ(offsetof(KernelStat64, Size), 44u);  // 48 under the new ABI
+  EXPECT_EQ(offsetof(KernelStat64, Blksize), 52u);
+  EXPECT_EQ(offsetof(KernelStat64, Mtime), 72u);
+  EXPECT_EQ(offsetof(KernelStat64, Ino), 88u);
+  EXPECT_EQ(sizeof(KernelSigaction), 20u);
+  EXPECT_EQ(offsetof(KernelSigaction, Restorer), 8u);
+  EXPECT_EQ(offsetof(KernelSigaction, Mask), 12u);
+  EXPECT_EQ(sizeof(KernelTimeval), 8u);
+  EXPECT_EQ(sizeof(KernelTms), 16u);
+}
+
+struct Folder : ::testing::Test {
+  std::string dir = MakeTempDir("layer");
+  void TearDown() override { RemoveTree(dir); }
+  std::string Path(const char *name) const { return dir + "/" + name; }
+};
+
+TEST_F(Folder, FilesThroughTheKernelsFlags) {
+  std::string path = Path("a.csv");
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0640);
+  ASSERT_GE(fd, 0) << strerror(errno);
+  ASSERT_EQ(write(fd, "first\n", 6), 6);
+  ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+  ASSERT_EQ(write(fd, "second\n", 7), 7);  // O_APPEND: at the end whatever the offset
+  EXPECT_EQ(fsync(fd), 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & (O_ACCMODE | O_APPEND), O_WRONLY | O_APPEND);
+  ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+  EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ASSERT_EQ(fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
+  EXPECT_EQ(fcntl(fd, F_GETFD), FD_CLOEXEC);
+  struct stat st;
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_size, 13);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u);  // the umask may take bits away, never add them
+  EXPECT_EQ(ftruncate(fd, 6), 0);
+  EXPECT_EQ(close(fd), 0);
+  EXPECT_EQ(ReadFile(path), "first\n");
+
+  EXPECT_EQ(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666), -1) << "O_EXCL on an existing file";
+  EXPECT_EQ(errno, EEXIST);
+  fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0) << "O_TRUNC";
+
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(stat(Path("sub").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  int folder = open(Path("sub").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0) << strerror(errno);
+  EXPECT_EQ(fsync(folder), 0) << "a folder is synced after a file is made in it";
+  close(folder);
+  EXPECT_EQ(open(path.c_str(), O_RDONLY | O_DIRECTORY), -1);
+  EXPECT_EQ(errno, ENOTDIR);
+}
+
+TEST_F(Folder, ErrorsAsNewlibNumbersThem) {
+  struct stat st;
+  EXPECT_EQ(stat(Path("missing").c_str(), &st), -1);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(close(-1), -1);
+  EXPECT_EQ(errno, EBADF);
+  // Above ERANGE the numbers differ: Linux's 39 and 36 are newlib's ENOTEMPTY and ENAMETOOLONG.
+  ASSERT_EQ(mkdir(Path("full").c_str(), 0755), 0);
+  WriteFile(Path("full/x"), "x");
+  EXPECT_EQ(rmdir(Path("full").c_str()), -1);
+  EXPECT_EQ(errno, ENOTEMPTY);
+  EXPECT_EQ(open(Path(std::string(300, 'n').c_str()).c_str(), O_RDONLY), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_EQ(ErrnoFromKernel(KernelEoverflow), EOVERFLOW);
+  EXPECT_EQ(ErrnoFromKernel(4000), EIO) << "a number newlib has no name for";
+  char target[16];
+  EXPECT_EQ(readlink(Path("full/x").c_str(), target, sizeof target), -1);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST_F(Folder, FoldersListedOverGetdents64) {
+  std::set<std::string> made;
+  for (int i = 0; i < 300; ++i) {  // more than one buffer of records
+    std::string name = "battlog-" + std::to_string(1000 + i) + ".csv";
+    WriteFile(dir + "/" + name, "x");
+    made.insert(name);
+  }
+  std::set<std::string> seen;
+  DIR *d = opendir(dir.c_str());
+  ASSERT_NE(d, nullptr);
+  while (struct dirent *entry = readdir(d)) seen.insert(entry->d_name);
+  EXPECT_EQ(closedir(d), 0);
+  EXPECT_EQ(seen.count("."), 1u);
+  seen.erase(".");
+  seen.erase("..");
+  EXPECT_EQ(seen, made);
+  EXPECT_EQ(opendir(Path("missing").c_str()), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+volatile sig_atomic_t Received = 0;
+void OnSignal(int signal) { Received = signal; }
+
+TEST(ConsoleLayer, SignalsByNewlibsNumbers) {
+  // newlib's SIGUSR1 is 30, the kernel's 10 (its 30 is SIGPWR).
+  EXPECT_EQ(SignalToKernel(SIGUSR1), 10);
+  EXPECT_EQ(SignalToKernel(SIGUSR2), 12);
+  EXPECT_EQ(SignalToKernel(SIGTERM), 15);
+  EXPECT_EQ(SignalToKernel(SIGPWR), 30) << "a power daemon's stop";
+  EXPECT_EQ(SignalFromKernel(10), SIGUSR1);
+  struct sigaction action, before;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  EXPECT_EQ(before.sa_handler, SIG_DFL);
+  ASSERT_EQ(kill(getpid(), SIGUSR1), 0);
+  EXPECT_EQ(Received, SIGUSR1) << "the handler gets newlib's number and returns through the restorer";
+  action.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  EXPECT_EQ(before.sa_handler, OnSignal);
+  ASSERT_EQ(sigaction(SIGUSR1, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_handler, SIG_IGN);
+  EXPECT_EQ(sigaction(0, &action, nullptr), -1);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST(ConsoleLayer, ClocksAndWaits) {
+  EXPECT_GT(time(nullptr), 1600000000) << "a wall clock in seconds since 1970";
+  struct timespec now;
+  EXPECT_EQ(clock_gettime(CLOCK_MONOTONIC, &now), -1) << "as on Linux 2.4";
+  EXPECT_EQ(errno, EINVAL);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fds[0], &readable);
+  struct timeval wait = {0, 50000};
+  EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 0) << "nothing to read: a timeout";
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  FD_SET(fds[0], &readable);
+  wait.tv_usec = 50000;
+  EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
+  EXPECT_TRUE(FD_ISSET(fds[0], &readable));
+  close(fds[0]);
+  close(fds[1]);
+  struct timespec nap = {0, 20000000};
+  EXPECT_EQ(nanosleep(&nap, nullptr), 0);
+}
+
+}  // namespace

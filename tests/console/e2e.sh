@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# End-to-end runs of battlog built for the console, under qemu-arm -cpu ti925t, in a private mount
+# namespace whose /dev holds a regular file standing for the console's /dev/batt. Started by
+# scripts/console-test under unshare; every run's system calls are logged for check-calls.
+#   tests/console/e2e.sh PROGRAM WORKDIR
+set -euo pipefail
+program=$1 work=$2
+dev=$work/dev traces=$work/strace
+mkdir -p "$dev" "$traces"
+for node in null zero urandom; do
+  : >"$dev/$node"
+  mount --bind "/dev/$node" "$dev/$node"
+done
+mount --rbind "$dev" /dev  # with the nodes bound inside it
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+pass() { echo "ok:   $*"; }
+run=0
+battlog() {  # runs the console program with its calls logged, each run in a log of its own
+  run=$((run + 1))
+  qemu-arm -cpu ti925t -d strace -D "$traces/run-$run.log" "$program" "$@"
+}
+logger() {  # the same in the background, its pid in $pid: the signals go to the emulated program
+  run=$((run + 1))
+  local args=("$@")
+  (exec qemu-arm -cpu ti925t -d strace -D "$traces/run-$run.log" "$program" "${args[@]}") &
+  pid=$!
+}
+# /dev/batt: twelve 16-bit samples of READING, little-endian, replaced whole (a reader sees old or new).
+batt() {
+  local lo=$(($1 & 255)) hi=$(($1 >> 8)) bytes= i
+  for ((i = 0; i < 12; i++)); do bytes+=$(printf '\\x%02x\\x%02x' $lo $hi); done
+  printf "$bytes" >/dev/batt.new
+  mv /dev/batt.new /dev/batt
+}
+# wait_lines FILE N: until FILE has N reading lines (at most 20 s).
+wait_lines() {
+  local i n
+  for ((i = 0; i < 400; i++)); do
+    n=$(grep -c ',F100,' "$1" 2>/dev/null) || true
+    [ "${n:-0}" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+cd "$work"
+mkdir runs
+
+# A log through the device file, ended by each stop signal with the stop line.
+batt 700
+for signal in TERM INT HUP QUIT USR1 USR2 ALRM PWR; do
+  log=runs/stop-$signal.csv
+  logger --interval 0.05 --output "$log" >"stop-$signal.out" 2>"stop-$signal.err"
+  wait_lines "$log" 3 || true
+  kill -s "$signal" $pid || true
+  status=0
+  wait $pid || status=$?
+  if [ $status -eq 0 ] && grep -q '^# mode F100, interval 0.05 s' "$log" && grep -q ',F100,700,2,' "$log" &&
+    tail -n1 "$log" | grep -q '^# stopped after ' && cmp -s "$log" "stop-$signal.out"; then
+    pass "SIG$signal ends the run with the stop line ($(grep -c ',F100,' "$log") readings of 700, status 0)"
+  else
+    fail "SIG$signal: status $status, log $log, terminal stop-$signal.out: $(cat "stop-$signal.err")"
+  fi
+done
+
+# The notice on the screen: a file of the console's screen size stands for /dev/fb0 (the ioctl that
+# asks a framebuffer's geometry fails on it, through the layer, as ENOTTY).
+head -c 153600 /dev/zero >screen.fb
+BATTLOG_SCREEN=$work/screen.fb logger --interval 0.05 --output runs/notice.csv >notice.out 2>notice.err
+wait_lines runs/notice.csv 2 || true
+kill -TERM $pid || true
+status=0
+wait $pid || status=$?
+white=$(od -An -v -tx2 -w2 screen.fb | grep -c ffff || true)
+if [ $status -eq 0 ] && [ "$white" -gt 300 ]; then
+  pass "the stop's notice drawn into the framebuffer's stand-in ($white white pixels), status 0"
+else
+  fail "the notice: status $status, $white white pixels"
+fi
+
+# Three discharges cut by the power (SIGKILL), each reaching empty: the runs the next one learns from.
+for n in 1 2 3; do
+  log=runs/battlog-00$n.csv
+  batt 900
+  logger --interval 0.02 --window 0.5 --output "$log" >"cut-$n.out" 2>"cut-$n.err"
+  for reading in $(seq 900 -10 560); do
+    batt "$reading"
+    sleep 0.02
+  done
+  kill -KILL $pid || true
+  wait $pid 2>/dev/null || true
+  # Every line the terminal showed is in the file: the file is written and synced first.
+  shown=$(grep -c '' "cut-$n.out" || true)
+  if [ "$(head -n "$shown" "$log" | sed '$d')" = "$(sed '$d' "cut-$n.out")" ] && ! grep -q '^# stopped' "$log"; then
+    pass "power cut $n: every line shown ($shown) is in the file"
+  else
+    fail "power cut $n: the terminal's lines are not all in $log"
+  fi
+done
+# The power's cut of the last line: half a line at the end, as a cut while writing leaves it.
+printf '2026-12-15T23:59:59Z,9.9' >>runs/battlog-003.csv
+report=$(battlog report runs/battlog-003.csv 2>&1) || true
+complete=$(sed '$d' runs/battlog-003.csv | grep -c ',F100,')
+if grep -q "readings  $complete, 0 failed" <<<"$report" && grep -q 'skipped   1 line: line .*, cut off' <<<"$report"; then
+  pass "the report reads every complete line and names the cut one"
+else
+  fail "report of a cut run:"$'\n'"$report"
+fi
+
+# Learning from the folder: a fourth run in it learns from the three complete runs.
+batt 800
+cd runs
+logger --interval 0.05 >"$work/learn.out" 2>&1
+cd "$work"
+wait_lines runs/battlog-004.csv 3 || true
+kill -TERM $pid || true
+wait $pid || true
+if grep -q '^# learned from ' runs/battlog-004.csv && ! grep -q 'no earlier run' runs/battlog-004.csv; then
+  pass "learned from the folder: $(sed -n 3p runs/battlog-004.csv)"
+else
+  fail "battlog-004.csv learned nothing: $(sed -n 3p runs/battlog-004.csv)"
+fi
+
+# Report and replay: the same text as the PC's battlog gives for the same files.
+if [ -n "${PC_BATTLOG:-}" ]; then
+  for files in "runs/battlog-001.csv runs/battlog-002.csv runs/stop-TERM.csv" "runs/battlog-004.csv"; do
+    # shellcheck disable=SC2086
+    battlog report $files >report-arm.txt 2>&1 || true
+    # shellcheck disable=SC2086
+    "$PC_BATTLOG" report $files >report-pc.txt 2>&1 || true
+    if cmp -s report-arm.txt report-pc.txt; then pass "report of $files as on the PC"; else
+      fail "report of $files differs from the PC's:"$'\n'"$(diff report-pc.txt report-arm.txt | head -20)"
+    fi
+  done
+  battlog replay runs/battlog-004.csv --learn runs/battlog-001.csv runs/battlog-002.csv >replay-arm.txt 2>&1 || true
+  "$PC_BATTLOG" replay runs/battlog-004.csv --learn runs/battlog-001.csv runs/battlog-002.csv >replay-pc.txt 2>&1 || true
+  if cmp -s replay-arm.txt replay-pc.txt && [ -s replay-arm.txt ]; then pass "replay as on the PC ($(wc -l <replay-arm.txt) lines)"; else
+    fail "replay differs from the PC's:"$'\n'"$(diff replay-pc.txt replay-arm.txt | head -20)"
+  fi
+fi
+status=0
+battlog report runs/battlog-001.csv --chart chart.png >chart.out 2>&1 || status=$?
+if [ $status -eq 1 ] && grep -q 'not in this build' chart.out && [ ! -e chart.png ]; then
+  pass "the chart is refused with a message (status 1)"
+else
+  fail "the chart on the console: status $status: $(cat chart.out)"
+fi
+exit $failed
