@@ -25,7 +25,8 @@ ok=1
 "$root/tools/discharge-demo" --speed 6000 "$build/bin/battlog" "$work/demo" >"$work/out" 2>"$work/err" || ok=0
 grep -qx "# learned from no earlier run" "$work/demo/first.csv" || ok=0
 grep -qE "^# learned from first.csv \([0-9]:[0-9]{2}\)$" "$work/demo/second.csv" || ok=0
-[ "$(grep -c "^  audit     time left against the empty point" "$work/demo/report.txt")" = 2 ] || ok=0
+[ "$(grep -c "^  audit     time left: within its range on [0-9]* % of lines" "$work/demo/report.txt")" = 2 ] || ok=0
+[ "$(grep -c "^            against the empty point, reached at" "$work/demo/report.txt")" = 2 ] || ok=0
 grep -q "basis profile, learned from first.csv" "$work/demo/report.txt" || ok=0
 [ "$(grep -c "^  ended     no stop line: the power went" "$work/demo/report.txt")" = 2 ] || ok=0
 [ "$(head -c 4 "$work/demo/chart.png" | tail -c 3)" = PNG ] || ok=0
