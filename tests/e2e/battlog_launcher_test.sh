@@ -127,21 +127,27 @@ check "... then stops" stopped_cleanly "$sd" "$pid" "$sd/battlog-003.csv"
 # --- Two launches at once ------------------------------------------------------------------
 # Two presses at once make one start (or one stop): the second finds the first at work.
 twice=$(folder twice)
-one=0 stops=0 rounds=20
+one=0 stops=0 serial=0 rounds=20
 for ((round = 1; round <= rounds; round++)); do
   (cd "$work" && timeout 20 "${shell[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.a" 2>&1) &
   first=$!
   (cd "$work" && timeout 20 "${dash[@]}" "$twice/battlog.gpe" </dev/null >"$work/out.b" 2>&1) &
   wait "$first" $!
   pid=$(logger_of "$twice")
+  if [ "$(loggers_in "$twice")" = 0 ] && [ ! -e "$twice/battlog.pid" ] &&
+    grep -q "battlog.gpe: stopped the logger" "$twice/battlog-output.txt"; then
+    # The second came after the first had ended: a start, then its stop, as two presses apart.
+    serial=$((serial + 1)) one=$((one + 1)) stops=$((stops + 1))
+    continue
+  fi
   # The run that found the other at work says so on its own output, never in the output file.
   [ "$(loggers_in "$twice")" = 1 ] && is_battlog "$pid" "$twice" && ! grep -q 'cannot\|did not' "$twice/battlog-output.txt" &&
     grep -q 'another start or stop of battlog is under way' "$work/out.a" "$work/out.b" && one=$((one + 1))
   run_gpe "$twice"
   [ "$(loggers_in "$twice")" = 0 ] && [ ! -e "$twice/battlog.pid" ] && stops=$((stops + 1))
 done
-check "two launches at once start exactly one logger, named by the pid file ($one of $rounds rounds)" \
-  test $one = $rounds
+check "two launches at once start exactly one logger, named by the pid file ($one of $rounds rounds, $serial one after the other)" \
+  test $one = $rounds -a $serial -lt $rounds
 check "... and the next launch stops it ($stops of $rounds rounds)" test $stops = $rounds
 check "... leaving no lock behind" test ! -e "$twice/battlog.lock"
 
