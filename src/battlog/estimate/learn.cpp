@@ -25,7 +25,7 @@ const size_t KeptHead = 8;
 const int32_t KeptStretch = 16;
 
 // The readings of the run being read, up to its empty point, and the complete runs found so far.
-struct Readings {
+struct RunBeingLearned {
   uint8_t Mode;
   uint16_t EmptyReading;
   std::string Name;
@@ -50,7 +50,7 @@ struct Readings {
   bool OtherModeEnded;
 };
 
-void StartRun(Readings &r, unsigned long index, int64_t wall) {
+void StartRun(RunBeingLearned &r, unsigned long index, int64_t wall) {
   r.Index = index;
   r.Ms.clear();
   r.Values.clear();
@@ -65,7 +65,7 @@ void StartRun(Readings &r, unsigned long index, int64_t wall) {
   r.Stretch = 0;
 }
 
-void Thin(Readings &r) {
+void Thin(RunBeingLearned &r) {
   size_t to = KeptHead;
   for (size_t from = KeptHead; from + 1 < r.Ms.size(); from += 2, ++to) {
     r.Ms[to] = (r.Ms[from] + r.Ms[from + 1]) / 2;
@@ -76,14 +76,14 @@ void Thin(Readings &r) {
   r.Stride *= 2;
 }
 
-void Push(Readings &r, int64_t ms, uint16_t value) {
+void Push(RunBeingLearned &r, int64_t ms, uint16_t value) {
   r.Ms.push_back(ms);
   r.Values.push_back(value);
   if (r.Ms.size() >= KeptReadingsMax) Thin(r);
 }
 
 // Keeps what learning needs of a reading: the run up to its empty point, thinned as it grows.
-void Keep(Readings &r, int64_t ms, uint16_t value) {
+void Keep(RunBeingLearned &r, int64_t ms, uint16_t value) {
   if (value == 0 || r.ReachedEmpty) return;
   r.ReachedEmpty = value <= r.EmptyReading;
   ++r.Seen;
@@ -121,7 +121,7 @@ void Keep(Readings &r, int64_t ms, uint16_t value) {
 
 // A run of another mode cannot teach: its rows are passed over unread.
 bool LearnHeader(const LoggedRun &run, void *context) {
-  Readings &r = *static_cast<Readings *>(context);
+  RunBeingLearned &r = *static_cast<RunBeingLearned *>(context);
   if (r.Stopped != NULL && r.Stopped()) {
     r.StopNow = true;
     return false;
@@ -132,7 +132,7 @@ bool LearnHeader(const LoggedRun &run, void *context) {
 }
 
 void Collect(const LoggedRun &run, const LogRow &row, void *context) {
-  Readings &r = *static_cast<Readings *>(context);
+  RunBeingLearned &r = *static_cast<RunBeingLearned *>(context);
   if (r.Stopped != NULL && r.Stopped()) {
     r.StopNow = true;
     return;
@@ -142,7 +142,7 @@ void Collect(const LoggedRun &run, const LogRow &row, void *context) {
 }
 
 void LearnRunEnd(const LoggedRun &run, void *context) {
-  Readings &r = *static_cast<Readings *>(context);
+  RunBeingLearned &r = *static_cast<RunBeingLearned *>(context);
   bool rows = r.Index == run.Index && !r.Ms.empty();
   if (run.Mode == LogModeNames[r.Mode]) {
     ++r.OfMode;
@@ -197,7 +197,7 @@ bool LearnFromLog(const std::string &path, uint8_t mode, uint16_t emptyReading,
 bool LearnFromLogUnless(const std::string &path, uint8_t mode, uint16_t emptyReading, bool (*stopped)(),
                         bool endAtOtherMode, std::vector<LearnCandidate> &found, std::string &why) {
   size_t before = found.size();
-  Readings readings;
+  RunBeingLearned readings;
   readings.Mode = mode;
   readings.EmptyReading = emptyReading;
   readings.Name = BaseName(path);

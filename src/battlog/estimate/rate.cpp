@@ -57,7 +57,7 @@ const double RangeFloorMinutes = 2;
 
 // A fitted line: its slope (readings per minute, falling below 0), its value now, and the slope
 // against its standard error, squared.
-struct Line {
+struct FittedLine {
   double Slope;
   double Now;
   double Ratio2;
@@ -68,7 +68,7 @@ struct Line {
 const double RoundingScatter = 1.0 / 12;
 
 // From centred sums; x in minutes before now.
-bool MakeLine(double n, double meanX, double meanY, double sxx, double sxy, double syy, Line &line) {
+bool MakeLine(double n, double meanX, double meanY, double sxx, double sxy, double syy, FittedLine &line) {
   if (!(sxx > 0) || !(n > 2)) return false;
   line.Slope = -sxy / sxx;
   line.Now = meanY + line.Slope * meanX;
@@ -79,7 +79,7 @@ bool MakeLine(double n, double meanX, double meanY, double sxx, double sxy, doub
 }
 
 // The plain least-squares line through the window's readings, from its running sums.
-bool WindowLine(const ReadingWindow &w, int64_t nowMs, Line &line) {
+bool WindowLine(const ReadingWindow &w, int64_t nowMs, FittedLine &line) {
   WindowSums s;
   CentredSums(w, s);
   // x runs backwards from now: the slope's sign turns.
@@ -102,7 +102,7 @@ void Widen(RateFigure &f, double low, double high) {
 // sees a fall that grows faster, and a time left too short misleads less than one too long.
 bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t emptyReading,
                 RateFigure &figure) {
-  Line shortLine, longLine;
+  FittedLine shortLine, longLine;
   bool ready = w.Count >= MinFitReadings && (nowMs - WindowTime(w, 0)) * 2 >= w.WindowMs && r.S0 > 2;
   if (!ready || !WindowLine(w, nowMs, shortLine) ||
       !MakeLine(r.S0, r.Sx / r.S0, r.Origin + r.Sy / r.S0, r.Sxx - r.Sx * r.Sx / r.S0,
@@ -115,7 +115,7 @@ bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t em
     r.Shown = false;
     return false;
   }
-  const Line &line = longLine.Slope < shortLine.Slope ? longLine : shortLine;
+  const FittedLine &line = longLine.Slope < shortLine.Slope ? longLine : shortLine;
   double way = line.Now - emptyReading;
   // The fall the long line stands on: over the weights' span, or the run so far when shorter.
   double spanMinutes =
@@ -132,7 +132,7 @@ bool FitMinutes(RateState &r, const ReadingWindow &w, int64_t nowMs, uint16_t em
   // The range: the slope's error either way; above, as far as the gentler line reaches; below, the
   // bend a line misses, and more when the fall is growing (the window's line the steeper).
   double error = RangeErrors / sqrt(line.Ratio2 > 1 ? line.Ratio2 : 1);
-  const Line &gentle = longLine.Slope < shortLine.Slope ? shortLine : longLine;
+  const FittedLine &gentle = longLine.Slope < shortLine.Slope ? shortLine : longLine;
   double gentleMinutes = gentle.Slope < 0 ? (gentle.Now - emptyReading) / -gentle.Slope : figure.Minutes;
   double growing =
       shortLine.Slope < longLine.Slope && longLine.Slope < 0 ? longLine.Slope / shortLine.Slope : 1;
