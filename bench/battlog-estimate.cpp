@@ -20,8 +20,8 @@
 namespace {
 
 using traces::Cells;
-using traces::Spec;
 using traces::Trace;
+using traces::TraceShape;
 
 const int32_t WindowMs = 600000;  // the logger's default
 const uint32_t Seeds[] = {11, 12, 13, 14, 15};
@@ -32,8 +32,8 @@ enum class Kind { Fits, Load, F200Off, Mains, Other };
 struct Situation {
   std::string name;
   Kind kind;
-  std::vector<Spec> learned;  // the folder, newest first
-  Spec run;
+  std::vector<TraceShape> learned;  // the folder, newest first
+  TraceShape run;
 };
 
 struct Pool {
@@ -63,7 +63,7 @@ LearnedRun Learn(const Trace &t, const std::string &name) {
 }
 
 // The moment the drain changed, in the trace's time: the first reading past the share.
-int64_t ChangeMs(const Spec &s, const Trace &t) {
+int64_t ChangeMs(const TraceShape &s, const Trace &t) {
   double totalMs = traces::NominalMinutes(s.cells) * 60000.0 * s.scale;
   return static_cast<int64_t>((s.loadFrom - s.startShare) * totalMs) + (t.Ms.size() > 1 ? t.Ms[1] : 0);
 }
@@ -74,11 +74,11 @@ bool printLines = false;
 void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   std::vector<LearnedRun> learned;
   for (size_t i = 0; i < sit.learned.size(); ++i) {
-    Spec s = sit.learned[i];
+    TraceShape s = sit.learned[i];
     s.seed = seed * 100 + static_cast<uint32_t>(i);
     learned.push_back(Learn(traces::MakeTrace(s), "learned-" + std::to_string(i + 1) + ".csv"));
   }
-  Spec s = sit.run;
+  TraceShape s = sit.run;
   s.seed = seed;
   Trace t = traces::MakeTrace(s);
   Estimate e;
@@ -128,29 +128,29 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   EndEstimate(e);
 }
 
-Spec Cell(Cells cells, double scale = 1.0) {
-  Spec s;
+TraceShape Cell(Cells cells, double scale = 1.0) {
+  TraceShape s;
   s.cells = cells;
   s.scale = scale;
   return s;
 }
 
-std::vector<Spec> Folder(Cells cells, int n = 3) {
-  std::vector<Spec> v;
+std::vector<TraceShape> Folder(Cells cells, int n = 3) {
+  std::vector<TraceShape> v;
   for (int i = 0; i < n; ++i) v.push_back(Cell(cells, 0.95 + 0.05 * i));
   return v;
 }
 
 std::vector<Situation> Situations() {
   std::vector<Situation> v;
-  auto add = [&](std::string name, Kind kind, std::vector<Spec> learned, Spec run) {
+  auto add = [&](std::string name, Kind kind, std::vector<TraceShape> learned, TraceShape run) {
     v.push_back({name, kind, learned, run});
   };
   for (Cells c : {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering})
     for (double scale : {0.75, 1.0, 1.25})
       add(std::string(traces::CellsName(c)) + ", ×" + std::to_string(scale).substr(0, 4), Kind::Fits,
           Folder(c), Cell(c, scale));
-  Spec half = Cell(Cells::NiMH);
+  TraceShape half = Cell(Cells::NiMH);
   half.startShare = 0.5;
   add("NiMH, begun half charged", Kind::Fits, Folder(Cells::NiMH), half);
   half.cells = Cells::Alkaline;
@@ -158,20 +158,20 @@ std::vector<Situation> Situations() {
   half.cells = Cells::F200;
   half.startShare = 0.6;
   add("F200, begun in its second level", Kind::Fits, Folder(Cells::F200), half);
-  Spec often = Cell(Cells::NiMH);
+  TraceShape often = Cell(Cells::NiMH);
   often.intervalMs = 5000;
   add("NiMH, a reading every 5 s", Kind::Fits, Folder(Cells::NiMH), often);
   often.intervalMs = 300000;
   add("NiMH, a reading every 5 min", Kind::Fits, Folder(Cells::NiMH), often);
-  std::vector<Spec> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
-                             Cell(Cells::NiMH, 1.1), Cell(Cells::Alkaline, 0.9)};
+  std::vector<TraceShape> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
+                                   Cell(Cells::NiMH, 1.1), Cell(Cells::Alkaline, 0.9)};
   add("NiMH, a folder of both kinds", Kind::Fits, mixed, Cell(Cells::NiMH));
   add("alkaline, a folder of both kinds", Kind::Fits, mixed, Cell(Cells::Alkaline));
-  Spec noisy = Cell(Cells::NiMH);
+  TraceShape noisy = Cell(Cells::NiMH);
   noisy.failShare = 0.03;
   noisy.glitchShare = 0.02;
   add("NiMH, failed reads and glitches", Kind::Fits, Folder(Cells::NiMH), noisy);
-  Spec onMainsLearned = Cell(Cells::NiMH);
+  TraceShape onMainsLearned = Cell(Cells::NiMH);
   onMainsLearned.mainsFrom = 0.4;
   add("NiMH, learned from runs with an hour on the mains", Kind::Fits,
       {onMainsLearned, onMainsLearned, onMainsLearned}, Cell(Cells::NiMH));
@@ -183,7 +183,7 @@ std::vector<Situation> Situations() {
       Cell(Cells::Alkaline, 0.5));
   for (double factor : {1.7, 0.6})
     for (Cells c : {Cells::NiMH, Cells::Alkaline}) {
-      Spec load = Cell(c);
+      TraceShape load = Cell(c);
       load.loadFrom = 0.4;
       load.loadFactor = factor;
       add(std::string(traces::CellsName(c)) + (factor > 1 ? ", heavier play" : ", lighter play") +
@@ -194,17 +194,17 @@ std::vector<Situation> Situations() {
     add("F200 short first level, learned run " + std::string(scale < 1 ? "20 % longer" : "20 % shorter"),
         Kind::F200Off, {Cell(Cells::F200ShortFirst)}, Cell(Cells::F200ShortFirst, scale));
   for (Cells c : {Cells::NiMH, Cells::Alkaline}) {
-    Spec mains = Cell(c);
+    TraceShape mains = Cell(c);
     mains.mainsFrom = 0.4;
     add(std::string(traces::CellsName(c)) + ", an hour on the mains", Kind::Mains, Folder(c), mains);
   }
-  Spec mains = Cell(Cells::NiMH);
+  TraceShape mains = Cell(Cells::NiMH);
   mains.mainsFrom = 0.4;
   add("NiMH, an hour on the mains, nothing learned", Kind::Other, {}, mains);
   for (Cells c :
        {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering, Cells::F200ShortFirst})
     add(std::string(traces::CellsName(c)) + ", nothing learned", Kind::Other, {}, Cell(c, 0.9));
-  Spec fine = Cell(Cells::NiMH);
+  TraceShape fine = Cell(Cells::NiMH);
   fine.intervalMs = 5000;
   add("NiMH, a reading every 5 s, nothing learned", Kind::Other, {}, fine);
   fine.cells = Cells::Alkaline;

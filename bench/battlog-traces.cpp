@@ -60,7 +60,7 @@ const char *CellsName(Cells cells) {
 double NominalMinutes(Cells cells) { return cells == Cells::Alkaline ? 240.0 : 300.0; }
 
 Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
-  Spec s;
+  TraceShape s;
   s.cells = cells;
   s.seed = seed;
   s.scale = scale;
@@ -68,44 +68,44 @@ Trace MakeTrace(Cells cells, uint32_t seed, double scale, int64_t intervalMs) {
   return MakeTrace(s);
 }
 
-Trace MakeTrace(const Spec &spec) {
-  Cells cells = spec.cells;
+Trace MakeTrace(const TraceShape &shape) {
+  Cells cells = shape.cells;
   Trace t;
   t.Name = CellsName(cells);
   bool f200 = cells == Cells::F200 || cells == Cells::F200Wavering || cells == Cells::F200ShortFirst;
   const double *share = cells == Cells::F200ShortFirst ? ShortFirstShare : LevelShare;
   t.Mode = f200 ? ModeF200 : ModeF100;
-  std::mt19937 rng(spec.seed);
+  std::mt19937 rng(shape.seed);
   std::normal_distribution<double> noise(0.0, 1.6);
   std::uniform_int_distribution<int> coin(0, 99);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  double totalMs = NominalMinutes(cells) * 60000.0 * spec.scale;
+  double totalMs = NominalMinutes(cells) * 60000.0 * shape.scale;
   t.EmptyMs = -1;
   int trueLevel = 0;
   int lastLevel = 0;  // the level before the last boundary
   int waver = 0;      // readings left in which the state may flip back
   int tail = -1;
-  double f = spec.startShare;  // the charge gone
-  double mainsLeftMs = -1;     // on the mains while >= 0
+  double f = shape.startShare;  // the charge gone
+  double mainsLeftMs = -1;      // on the mains while >= 0
   bool mainsDone = false;
   trueLevel = LevelAt(share, f);
   for (int64_t i = 0; tail != 0; ++i) {
-    int64_t ms = i * spec.intervalMs;
+    int64_t ms = i * shape.intervalMs;
     if (i > 0) {
-      double step = static_cast<double>(spec.intervalMs) / totalMs;
+      double step = static_cast<double>(shape.intervalMs) / totalMs;
       if (mainsLeftMs >= 0) {
-        f -= spec.mainsGain * spec.intervalMs / (spec.mainsMinutes * 60000.0);
+        f -= shape.mainsGain * shape.intervalMs / (shape.mainsMinutes * 60000.0);
         if (f < 0) f = 0;
-        mainsLeftMs -= spec.intervalMs;
+        mainsLeftMs -= shape.intervalMs;
         if (mainsLeftMs < 0) {
           mainsDone = true;
           t.MainsToMs = ms;
         }
       } else {
-        f += spec.loadFrom >= 0 && f >= spec.loadFrom ? step * spec.loadFactor : step;
+        f += shape.loadFrom >= 0 && f >= shape.loadFrom ? step * shape.loadFactor : step;
       }
-      if (!mainsDone && mainsLeftMs < 0 && spec.mainsFrom >= 0 && f >= spec.mainsFrom) {
-        mainsLeftMs = spec.mainsMinutes * 60000.0;
+      if (!mainsDone && mainsLeftMs < 0 && shape.mainsFrom >= 0 && f >= shape.mainsFrom) {
+        mainsLeftMs = shape.mainsMinutes * 60000.0;
         t.MainsFromMs = ms;
       }
     }
@@ -122,7 +122,7 @@ Trace MakeTrace(const Spec &spec) {
         trueLevel = level;
         // Before a boundary the next state shows now and then; after it the last one comes back.
         bool early =
-            level < 2 && LevelAt(share, f + 4.0 * spec.intervalMs / totalMs) > level && coin(rng) < 30;
+            level < 2 && LevelAt(share, f + 4.0 * shape.intervalMs / totalMs) > level && coin(rng) < 30;
         if (waver > 0) {
           --waver;
           if (coin(rng) < 50) level = lastLevel;
@@ -136,11 +136,11 @@ Trace MakeTrace(const Spec &spec) {
       reading = static_cast<uint16_t>(r < 1 ? 1 : r);
     }
     bool real = reading <= EmptyReading;  // the end is what the cells do, whatever the device says
-    if (spec.failShare > 0 || spec.glitchShare > 0) {
+    if (shape.failShare > 0 || shape.glitchShare > 0) {
       double u = unit(rng);
-      if (u < spec.failShare)
+      if (u < shape.failShare)
         reading = 0;
-      else if (u < spec.failShare + spec.glitchShare && !f200 && !real)
+      else if (u < shape.failShare + shape.glitchShare && !f200 && !real)
         // Down only where it stays above the empty point: a glitch below it is another matter.
         reading = static_cast<uint16_t>(reading + (coin(rng) < 50 && reading > EmptyReading + 80 ? -60 : 60));
     }

@@ -1,7 +1,7 @@
 // Discharge traces for battlog's time-left estimate: readings as a device gives them (integers on
 // the F100 scale, a few counts of noise; F200 state readings), one per interval, from a start
 // until a little past the empty point. The same kind of cells at another length scale and seed is
-// "the same cells on another day": the same shape, stretched in time, another noise draw. A Spec
+// "the same cells on another day": the same shape, stretched in time, another noise draw. A TraceShape
 // adds what owners meet: a partial charge, heavier or lighter play from some point on, an hour on
 // the mains, failed reads and glitches.
 #pragma once
@@ -36,7 +36,7 @@ const uint16_t EmptyReading = 608;
 // The reading the console shows on external power (about, with noise).
 const uint16_t MainsReading = 985;
 
-struct Spec {
+struct TraceShape {
   Cells cells = Cells::NiMH;
   uint32_t seed = 1;
   double scale = 1.0;  // of the nominal run's length
@@ -55,7 +55,7 @@ std::vector<Cells> AllCells();
 const char *CellsName(Cells cells);
 // The nominal run (scale 1) lasts about this many minutes.
 double NominalMinutes(Cells cells);
-Trace MakeTrace(const Spec &spec);
+Trace MakeTrace(const TraceShape &shape);
 // A run of these cells lasting scale times the nominal run, noise drawn from seed.
 Trace MakeTrace(Cells cells, uint32_t seed, double scale = 1.0, int64_t intervalMs = 60000);
 

@@ -19,8 +19,8 @@
 namespace {
 
 using traces::Cells;
-using traces::Spec;
 using traces::Trace;
+using traces::TraceShape;
 
 const int64_t Minute = 60000;
 const int32_t Window = 10 * Minute;
@@ -43,15 +43,15 @@ LearnedRun Learn(const Trace &t, const std::string &name) {
   return run;
 }
 
-Spec Cell(Cells cells, double scale = 1.0, uint32_t seed = 1) {
-  Spec s;
+TraceShape Cell(Cells cells, double scale = 1.0, uint32_t seed = 1) {
+  TraceShape s;
   s.cells = cells;
   s.scale = scale;
   s.seed = seed;
   return s;
 }
 
-std::vector<LearnedRun> Folder(std::vector<Spec> specs) {
+std::vector<LearnedRun> Folder(std::vector<TraceShape> specs) {
   std::vector<LearnedRun> runs;
   for (size_t i = 0; i < specs.size(); ++i) {
     specs[i].seed = 500 + static_cast<uint32_t>(i);
@@ -122,30 +122,30 @@ Figures Measure(const Trace &t, const std::vector<LearnedRun> &learned, Estimate
 // What owners meet, through the whole estimate: a figure where the learned runs fit, none where
 // they do not, the range holding the truth, and never a figure twice or half the truth.
 TEST(BattlogEstimate, Situations) {
-  Spec half = Cell(Cells::NiMH);
+  TraceShape half = Cell(Cells::NiMH);
   half.startShare = 0.5;
-  Spec halfF200 = Cell(Cells::F200);
+  TraceShape halfF200 = Cell(Cells::F200);
   halfF200.startShare = 0.6;  // begun in the second level
-  Spec heavier = Cell(Cells::NiMH);
+  TraceShape heavier = Cell(Cells::NiMH);
   heavier.loadFrom = 0.4;
   heavier.loadFactor = 1.7;
-  Spec lighter = heavier;
+  TraceShape lighter = heavier;
   lighter.cells = Cells::Alkaline;
   lighter.loadFactor = 0.6;
-  Spec noisy = Cell(Cells::NiMH);
+  TraceShape noisy = Cell(Cells::NiMH);
   noisy.failShare = 0.03;
   noisy.glitchShare = 0.02;
-  Spec fine = Cell(Cells::NiMH);
+  TraceShape fine = Cell(Cells::NiMH);
   fine.intervalMs = 5000;
-  std::vector<Spec> nimh = {Cell(Cells::NiMH, 0.95), Cell(Cells::NiMH), Cell(Cells::NiMH, 1.05)};
-  std::vector<Spec> alkaline = {Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline),
-                                Cell(Cells::Alkaline, 1.05)};
-  std::vector<Spec> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
-                             Cell(Cells::NiMH, 1.1)};
+  std::vector<TraceShape> nimh = {Cell(Cells::NiMH, 0.95), Cell(Cells::NiMH), Cell(Cells::NiMH, 1.05)};
+  std::vector<TraceShape> alkaline = {Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline),
+                                      Cell(Cells::Alkaline, 1.05)};
+  std::vector<TraceShape> mixed = {Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.1), Cell(Cells::NiMH),
+                                   Cell(Cells::NiMH, 1.1)};
   struct Case {
     const char *name;
-    std::vector<Spec> learned;
-    Spec run;
+    std::vector<TraceShape> learned;
+    TraceShape run;
     double minShown, maxMedian, minHeld;
     EstimateBasis expected;
     double laterShare;  // errors and ranges counted from this share of the run on
@@ -256,7 +256,7 @@ TEST(BattlogEstimate, LearnedRunsThatDoNotFitAreDropped) {
 TEST(BattlogEstimate, ExternalPowerIsMarked) {
   for (Cells cells : {Cells::NiMH, Cells::Alkaline}) {
     SCOPED_TRACE(traces::CellsName(cells));
-    Spec mains = Cell(cells, 1.0, 5);
+    TraceShape mains = Cell(cells, 1.0, 5);
     mains.mainsFrom = 0.4;
     Trace t = traces::MakeTrace(mains);
     std::vector<LearnedRun> learned = Folder({Cell(cells, 0.95), Cell(cells), Cell(cells, 1.05)});
@@ -269,7 +269,7 @@ TEST(BattlogEstimate, ExternalPowerIsMarked) {
     EXPECT_LE(f.wild, 0.02);
   }
   // A learned run that spent an hour on the mains leaves that hour out of its curve.
-  Spec mains = Cell(Cells::NiMH);
+  TraceShape mains = Cell(Cells::NiMH);
   mains.mainsFrom = 0.4;
   Trace withMains = traces::MakeTrace(mains);
   LearnedRun run = Learn(withMains, "mains.csv");

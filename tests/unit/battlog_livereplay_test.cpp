@@ -21,7 +21,7 @@
 namespace {
 
 using traces::Cells;
-using traces::Spec;
+using traces::TraceShape;
 
 std::string ReadAll(const std::string &path) {
   std::string text;
@@ -84,7 +84,7 @@ TEST(BattlogLiveAndReplay, AgreeLineForLineAtAMinuteApart) {
   ASSERT_NE(mkdtemp(folder), nullptr);
   std::string dir = folder;
   std::vector<std::string> learned = {dir + "/nimh-1.csv", dir + "/nimh-2.csv", dir + "/alkaline.csv"};
-  Spec s;
+  TraceShape s;
   s.seed = 21;
   LiveRun(learned[0], traces::MakeTrace(s), {});
   s.seed = 22;
@@ -93,7 +93,7 @@ TEST(BattlogLiveAndReplay, AgreeLineForLineAtAMinuteApart) {
   s.cells = Cells::Alkaline;
   LiveRun(learned[2], traces::MakeTrace(s), {});
 
-  s = Spec();
+  s = TraceShape();
   s.seed = 23;
   s.scale = 0.9;
   s.mainsFrom = 0.4;
