@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <thread>
 
 #include "battlog/logger/system.h"
@@ -88,7 +87,7 @@ TEST(Pacing, AStopHandledElsewhereWakesTheSleepThroughThePipe) {
   pid_t child = fork();
   if (child == 0) {
     if (!InstallStopSignals()) _exit(3);
-    std::atomic<long long> sleptMs{-1};
+    long long sleptMs = -1;  // read after join, which orders it: no atomic (armel has no 8-byte ones)
     std::thread sleeper([&] {
       sigset_t stops;
       sigemptyset(&stops);
