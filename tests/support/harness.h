@@ -36,6 +36,16 @@ std::string ReadFile(const std::string &path);
 // Removes a folder made by MakeTempDir or MakeRunDir, with everything in it; any other path is left alone.
 void RemoveTree(const std::string &dir);
 
+// A fresh temporary folder (MakeTempDir) that is the working directory while the object lives, for
+// code that writes relative paths; the previous working directory comes back and the folder goes.
+// A folder it cannot enter is a fatal failure: a fixture holding it does not run its test.
+struct InTempDir {
+  explicit InTempDir(const std::string &what = "test");
+  ~InTempDir();
+  std::string dir;
+  std::string previous;  // the working directory before, empty when it could not be read
+};
+
 // Standard output sent to /dev/null while the object lives (or until Restore), for a run whose code
 // prints a line per step. GoogleTest reports failures on standard output too: check nothing until
 // it is back, and count what went wrong instead.

@@ -71,3 +71,7 @@ battmon_test(battlog_status_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_status_test.cpp ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
   LIBS battlog_screen battery_logic PkgConfig::PNG)
 target_compile_definitions(battlog_status_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")
+
+# Opening a log where the path changes under the reader: open and fstat are wrapped.
+battmon_test(battlog_openlog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_openlog_test.cpp
+  LIBS battlog_format WRAP open64 fstat64)

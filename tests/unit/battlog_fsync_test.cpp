@@ -46,20 +46,11 @@ ino_t InodeOf(const std::string &path) {
 }
 
 struct BattlogFsync : ::testing::Test {
-  std::string dir, previous;
+  InTempDir folder{"battlog"};
   void SetUp() override {
-    dir = MakeTempDir("battlog");
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    ASSERT_EQ(mkdir("sub", 0777), 0);
+    ASSERT_EQ(mkdir((folder.dir + "/sub").c_str(), 0777), 0);
     Calls.clear();
     Failures.clear();
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous.c_str()), 0);
-    RemoveTree(dir);
   }
 };
 
@@ -68,7 +59,7 @@ TEST_F(BattlogFsync, MakingALogSyncsTheFolderItIsIn) {
     std::string path, folder;
   };
   const Case cases[] = {
-      {"run.csv", "."}, {"sub/run.csv", "sub"}, {dir + "/sub/abs.csv", "sub"}, {"./b.csv", "."}};
+      {"run.csv", "."}, {"sub/run.csv", "sub"}, {folder.dir + "/sub/abs.csv", "sub"}, {"./b.csv", "."}};
   for (const Case &c : cases) {
     Calls.clear();
     int fd = CreateLog(c.path.c_str());

@@ -15,18 +15,7 @@
 namespace {
 
 struct LogFolder : ::testing::Test {
-  std::string dir, previous;
-  void SetUp() override {
-    dir = MakeTempDir("battlog");
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous.c_str()), 0);
-    RemoveTree(dir);
-  }
+  InTempDir folder{"battlog"};
 };
 
 TEST_F(LogFolder, AnExistingFileIsRefusedAndKept) {

@@ -484,6 +484,20 @@ TEST(LogReadTest, RunsOfEveryVersionSideBySide) {
 // What each version may not hold: a range or the mains before 1.2.0, a range that does not hold its
 // figure, a figure on the mains, a choice line before 1.2.0.
 TEST(LogReadTest, RangesMainsAndChoicesOnlyWhereTheyBelong) {
+  TempFolder t;
+  // A run of the header's version whose second reading is line: read, or skipped for fault.
+  auto check = [&](const std::string &header, const std::string &line, int fault) {
+    std::string log = header + ReadingLine120(0, "F100", 745) + line;
+    if (header == LogHeader110()) log = header + ReadingLine110(0, "F100", 745) + line;
+    LoggedRun run = Read(t.Write("wrong.csv", log)).run();
+    if (fault == LineSound) {
+      EXPECT_EQ(run.Skipped, 0u);
+      return;
+    }
+    ASSERT_EQ(run.Skipped, 1u);
+    EXPECT_EQ(run.Skips[0].Line, 6u);
+    EXPECT_EQ(run.Skips[0].Fault, fault);
+  };
   struct Case {
     const char *name;
     std::string header, line;
@@ -495,37 +509,30 @@ TEST(LogReadTest, RangesMainsAndChoicesOnlyWhereTheyBelong) {
        FaultFields},
       {"the mains in a 1.1.0 run", LogHeader110(), ReadingLine110(90, "F100", 744, "", "mains"),
        FaultEstimate},
-      {"a figure on the mains", Header120(), ReadingLine120(90, "F100", 744, "3.0", "mains", "1.0", "4.0"),
-       FaultEstimate},
-      {"a range above its figure", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "3.1", "4.0"),
-       FaultEstimate},
-      {"a range below its figure", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", "2.9"),
-       FaultEstimate},
-      {"a range without a figure", Header120(), ReadingLine120(90, "F100", 744, "", "", "1.0", "2.9"),
-       FaultEstimate},
-      {"a figure without a high end", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", ""),
-       FaultEstimate},
-      {"a range past a day", Header120(), ReadingLine120(90, "F100", 744, "3.0", "rate", "1.0", "1440.1"),
-       FaultEstimate},
-      {"a figure at a day", Header120(),
-       ReadingLine120(90, "F100", 744, "1440.0", "profile", "1440.0", "1440.0"), LineSound},
       {"a choice line in a 1.1.0 run", LogHeader110(), "# from 0:01 on: rate\n", FaultComment},
       {"a garbled choice line", Header120(), "# from 0:1 on: rate\n", FaultComment},
       {"a choice line", Header120(), "# from 0:01 on: rate\n", LineSound},
   };
-  TempFolder t;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    std::string log = c.header + ReadingLine120(0, "F100", 745) + c.line;
-    if (c.header == LogHeader110()) log = c.header + ReadingLine110(0, "F100", 745) + c.line;
-    LoggedRun run = Read(t.Write("wrong.csv", log)).run();
-    if (c.fault == LineSound) {
-      EXPECT_EQ(run.Skipped, 0u);
-      continue;
-    }
-    ASSERT_EQ(run.Skipped, 1u);
-    EXPECT_EQ(run.Skips[0].Line, 6u);
-    EXPECT_EQ(run.Skips[0].Fault, c.fault);
+    check(c.header, c.line, c.fault);
+  }
+  // A 1.2.0 reading's time left: its figure, its basis and its range.
+  struct Estimate {
+    const char *name, *minutes, *basis, *low, *high;
+    int fault;
+  } estimates[] = {
+      {"a figure on the mains", "3.0", "mains", "1.0", "4.0", FaultEstimate},
+      {"a range above its figure", "3.0", "rate", "3.1", "4.0", FaultEstimate},
+      {"a range below its figure", "3.0", "rate", "1.0", "2.9", FaultEstimate},
+      {"a range without a figure", "", "", "1.0", "2.9", FaultEstimate},
+      {"a figure without a high end", "3.0", "rate", "1.0", "", FaultEstimate},
+      {"a range past a day", "3.0", "rate", "1.0", "1440.1", FaultEstimate},
+      {"a figure at a day", "1440.0", "profile", "1440.0", "1440.0", LineSound},
+  };
+  for (const Estimate &e : estimates) {
+    SCOPED_TRACE(e.name);
+    check(Header120(), ReadingLine120(90, "F100", 744, e.minutes, e.basis, e.low, e.high), e.fault);
   }
 }
 
