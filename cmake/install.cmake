@@ -11,6 +11,8 @@ set(BATTMON_VERSION ${PROJECT_VERSION})
 set(BATTMON_MAINTAINER "battmon developers <noreply@battmon.invalid>" CACHE STRING "Maintainer named in the package")
 # The changelog's newest entry names the version the packages carry.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog battmon_changelog_top LIMIT_COUNT 1)
+# file(STRINGS) escapes the entry's "; urgency": unescaped, the message quotes the line as it stands.
+string(REPLACE "\\;" ";" battmon_changelog_top "${battmon_changelog_top}")
 if(NOT battmon_changelog_top MATCHES "^battmon \\(${BATTMON_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog's newest entry (${battmon_changelog_top}) is not for version "
     "${BATTMON_VERSION}, project()'s in CMakeLists.txt: add an entry for it")

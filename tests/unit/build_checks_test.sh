@@ -40,7 +40,7 @@ configure() {
 configure "a font that is not there" "$work/none.ttf" "$(head -n 1 "$work/changelog")" \
   "The font $work/none.ttf is missing" "fonts-dejavu-core" "-DBATTMON_FONT_SOURCE=/path/to/font.ttf"
 configure "a changelog headed by an older version" "$work/font.ttf" "battmon (1.1.9) unstable; urgency=medium" \
-  "packaging/changelog's newest entry (battmon (1.1.9) unstable" "is not for version $version"
+  "packaging/changelog's newest entry (battmon (1.1.9) unstable; urgency=medium)" "is not for version $version"
 configure "a changelog headed by another package" "$work/font.ttf" "battlog ($version) unstable; urgency=medium" \
   "is not for version $version"
 summary
