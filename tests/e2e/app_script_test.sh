@@ -59,7 +59,7 @@ if command -v Xvfb >/dev/null; then
   holders() {  # the display checks (xprop) still running on this display
     local p
     for p in $(pgrep -x xprop); do
-      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$display" && echo "$p"
+      tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "DISPLAY=$display" && echo "$p"
     done
   }
   refused=0 failed=0 left=0
