@@ -91,6 +91,9 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
     TimeLeftFigure f;
     AddReading(e, t.Ms[i], t.Readings[i], f);
+    if (i == 0 && std::getenv("FACTORS"))
+      std::fprintf(stderr, "%s seed %u: range factor %lld on %d lines\n", sit.name.c_str(), seed,
+                   static_cast<long long>(e.RangeFactor), e.CalibrationLines);
     if (printLines)
       std::printf("%6.1f %5u truth %6.1f shown %6.1f [%6.1f, %6.1f] %s%s%s\n", t.Ms[i] / 60000.0,
                   t.Readings[i], (t.EmptyMs - t.Ms[i]) / 60000.0, f.Minutes, f.Low, f.High,
