@@ -283,6 +283,9 @@ void Tables() {
 // Reached before and after the readings of --cost: an instruction counter notes its count at each.
 extern "C" __attribute__((noinline)) void CostStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void CostEnd() { __asm__ volatile(""); }
+// Reached before and after the runs are chosen and the range calibrated on them.
+extern "C" __attribute__((noinline)) void ChooseStart() { __asm__ volatile(""); }
+extern "C" __attribute__((noinline)) void ChooseEnd() { __asm__ volatile(""); }
 
 namespace {
 
@@ -293,11 +296,16 @@ int Cost(long readings, bool learn) {
     learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.1 * s), "learned.csv"));
   if (!learn) learned.clear();
   // Steady cells without learning: the fall alone is shown, the costlier path.
-  Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, readings / 300.0);
+  Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, std::max(readings, 300L) / 300.0);
   Estimate e;
   if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
   int shown = 0;
   long n = std::min(readings, static_cast<long>(t.Ms.size()));
+  // The runs are chosen, and the range calibrated on them, before the first reading: by the
+  // logger's header, at its start.
+  ChooseStart();
+  ChooseRuns(e, t.Readings[0]);
+  ChooseEnd();
   CostStart();
   for (long i = 0; i < n; ++i) {
     TimeLeftFigure f;

@@ -27,7 +27,7 @@ uint16_t ReplayedReading(const LearnedRun &run, int64_t ms, uint16_t emptyReadin
 
 int64_t ToMs(double minutes) { return static_cast<int64_t>(minutes * 60000.0 + 0.5); }
 
-// How many times its reach (thousandths) the range needed on this line to hold the truth.
+// How many times its reach (1024ths) the range needed on this line to hold the truth.
 int64_t Needed(const TimeLeftFigure &f, int64_t truthMs) {
   int64_t shown = ToMs(f.Minutes);
   int64_t off = truthMs - shown, reach = ToMs(f.High) - shown;
@@ -37,7 +37,7 @@ int64_t Needed(const TimeLeftFigure &f, int64_t truthMs) {
   }
   if (off == 0) return 0;
   if (reach <= 0) return RangeFactorMax;
-  int64_t needed = off * 1000 / reach;
+  int64_t needed = off * RangeFactorPlain / reach;
   return needed > RangeFactorMax ? RangeFactorMax : needed;
 }
 

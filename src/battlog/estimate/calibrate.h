@@ -12,11 +12,13 @@
 
 #include "battlog/estimate/profile.h"
 
-// The width factor in thousandths: 1000 leaves the range as derived from the spread.
-const int64_t RangeFactorPlain = 1000;
+// The width factor in 1024ths (a shift, not a division, at each reading): RangeFactorPlain leaves
+// the range as derived from the spread.
+const int32_t RangeFactorShift = 10;
+const int64_t RangeFactorPlain = 1 << RangeFactorShift;
 // Bounds of the factor: replayed runs are noise-free and few (a new run may lie further from them
 // than they lie from each other), so the range narrows only so far; on the F200 it only widens.
-const int64_t RangeFactorMin = 850, RangeFactorMax = 3000;
+const int64_t RangeFactorMin = 870, RangeFactorMax = 3072;  // 0.85 and 3 times
 // Readings of a replayed run at most (the cost at start-up stays bounded).
 const int32_t CalibrationReadings = 60;
 

@@ -82,13 +82,14 @@ bool ProfileFigure(Estimate &e, int64_t now, TimeLeftFigure &figure) {
     spread = a > b ? (b > c ? b : a > c ? c : a) : (a > c ? a : b > c ? c : b);
   }
   int64_t median = Median(e.Figures);
-  int64_t reach = median * spread / 1000 * RangeSpreadsPermille / 1000;
+  // One division (soft on the console): a week in ms by a spread of 2,000 by 1,250 is far below 2^63.
+  int64_t reach = median * spread * RangeSpreadsPermille / 1000000;
   if (reach < RangeFloorMs) reach = RangeFloorMs;
   if (median - reach < low) low = median - reach;
   if (median + reach > high) high = median + reach;
   // As wide as the learned runs, replayed against each other, needed it to be.
-  low = median - (median - low) * e.RangeFactor / 1000;
-  high = median + (high - median) * e.RangeFactor / 1000;
+  low = median - (((median - low) * e.RangeFactor) >> RangeFactorShift);
+  high = median + (((high - median) * e.RangeFactor) >> RangeFactorShift);
   if (median - low < RangeFloorMs) low = median - RangeFloorMs;
   if (high - median < RangeFloorMs) high = median + RangeFloorMs;
   if (low < 0) low = 0;

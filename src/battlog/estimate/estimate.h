@@ -47,7 +47,7 @@ struct Estimate {
   std::vector<Following> Follow;    // one per run in Used
   size_t InUse;                     // runs in Used not dropped
   bool Calibrate;                   // the range is calibrated when the runs are chosen (calibrate.h)
-  int64_t RangeFactor;              // the range's width factor, thousandths
+  int64_t RangeFactor;              // the range's width factor, 1024ths
   int32_t CalibrationLines;         // lines the factor was measured on; 0: the constants' range
   bool Started;
   int64_t FirstMs;                 // the first reading's time
