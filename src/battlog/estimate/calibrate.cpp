@@ -15,9 +15,12 @@ const size_t MinCalibrationLines = 10;
 const int64_t MinStepMs = 10000;
 
 // The reading a learned run gave at ms: off its curve, or its level's state on the F200.
-uint16_t ReplayedReading(const LearnedRun &run, int64_t ms, uint16_t emptyReading) {
+uint16_t ReplayedReading(const LearnedRun &run, int64_t ms, int32_t index, uint16_t emptyReading) {
   if (ms >= run.DurationMs) return emptyReading;
-  if (run.Mode != ModeF200) return static_cast<uint16_t>((CurveReading16(run, ms) + 8) / 16);
+  // Whole counts, dithered in a fixed order so that the window's mean finds the sixteenths between
+  // them as a real run's noise lets it (without, a flat stretch would read as steps).
+  static const int32_t dither[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  if (run.Mode != ModeF200) return static_cast<uint16_t>((CurveReading16(run, ms) + dither[index % 16]) / 16);
   static const uint16_t states[3] = {LevelHighTop + 1, LevelLowTop + 1, LevelEmptyTop + 1};
   int32_t level = run.FirstLevel;
   for (int32_t l = run.FirstLevel + 1; l < 3; ++l)
@@ -52,8 +55,9 @@ bool ReplayOne(const std::vector<LearnedRun> &others, const LearnedRun &run, uin
                      others))
     return false;
   sub.Calibrate = false;
-  for (int64_t ms = 0; ms < run.DurationMs; ms += stepMs) {
-    uint16_t reading = ReplayedReading(run, ms, emptyReading);
+  int32_t index = 0;
+  for (int64_t ms = 0; ms < run.DurationMs; ms += stepMs, ++index) {
+    uint16_t reading = ReplayedReading(run, ms, index, emptyReading);
     if (reading <= emptyReading) break;
     TimeLeftFigure figure;
     AddReading(sub, ms, reading, figure);
