@@ -4,7 +4,11 @@
 //   battlog-estimate --cost N [--no-learn]
 //                                 N readings of a NiMH run through the estimate with three learned
 //                                 runs (of a steady fall without), between CostStart and CostEnd,
-//                                 for an instruction count (callgrind, qemu)
+//                                 for an instruction count (callgrind, qemu); the runs chosen and
+//                                 the range calibrated before, between ChooseStart and ChooseEnd
+//   battlog-estimate --lines SITUATION SEED
+//                                 every line of one run, for tuning by eye
+//   FACTORS=1 battlog-estimate    also says each run's range factor on standard error
 // Each situation is run on several noise draws (seeds) and their lines pooled.
 #include <algorithm>
 #include <cmath>
