@@ -2,8 +2,8 @@
 // reading every few minutes, read off its curve or its levels) through the estimate with the
 // other chosen runs as its learned runs, and the width factor is the one that would have held
 // that run's true time left, after its first tenth, on about 9 lines in 10. Runs that agree with
-// each other narrow the range; runs that disagree widen it. Integers throughout, so that a live
-// run and its replay reach the same factor.
+// each other narrow the range; runs that disagree widen it. Integers throughout (the figures read
+// back in whole milliseconds), so that a live run and its replay reach the same factor.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
