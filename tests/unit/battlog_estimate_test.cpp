@@ -522,4 +522,21 @@ TEST(BattlogEstimate, RangeCalibratedOnTheLearnedRuns) {
   }
 }
 
+// A change of load shows first in the check of where this run would stand: the range reaches the
+// time left at the pace it saw, so that it holds the truth while the figure still follows (lighter
+// play on alkaline cells, five draws, from the change on; without the check's pace 78 %).
+TEST(BattlogEstimate, AChangeOfLoadWidensTheRange) {
+  std::vector<LearnedRun> folder =
+      Folder({Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.05)});
+  int64_t change = static_cast<int64_t>(0.4 * traces::NominalMinutes(Cells::Alkaline) * Minute);
+  double held = 0;
+  for (uint32_t seed = 11; seed <= 15; ++seed) {
+    TraceShape s = Cell(Cells::Alkaline, 1.0, seed);
+    s.loadFrom = 0.4;
+    s.loadFactor = 0.6;
+    held += Measure(traces::MakeTrace(s), folder, BasisProfile, change).held / 5;
+  }
+  EXPECT_GE(held, 0.8);
+}
+
 }  // namespace

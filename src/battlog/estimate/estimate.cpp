@@ -92,6 +92,11 @@ bool ProfileFigure(Estimate &e, int64_t now, TimeLeftFigure &figure) {
   high = median + (((high - median) * e.RangeFactor) >> RangeFactorShift);
   if (median - low < RangeFloorMs) low = median - RangeFloorMs;
   if (high - median < RangeFloorMs) high = median + RangeFloorMs;
+  // And as far as the pace the last check saw (a change of load), which the figure follows later.
+  for (size_t i = 0; i < e.Figures.size(); ++i) {
+    if (e.Figures[i].CheckedLeftMs < low) low = e.Figures[i].CheckedLeftMs;
+    if (e.Figures[i].CheckedLeftMs > high) high = e.Figures[i].CheckedLeftMs;
+  }
   if (low < 0) low = 0;
   figure.Minutes = static_cast<double>(median) / 60000.0;
   figure.Low = static_cast<double>(low) / 60000.0;

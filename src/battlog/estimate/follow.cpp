@@ -123,6 +123,7 @@ void StartFollowing(Following &f, const LearnedRun &run) {
   f.Predicting = false;
   f.FromMs = f.FromPos = f.FromSpeed = 0;
   f.Misses = 0;
+  f.CheckedSpeed = 0;
   f.Checks = 0;
   f.ErrSquares = 0;
 }
@@ -133,6 +134,7 @@ void ResumeFollowing(Following &f) {
   f.HaveRecent = false;
   f.Predicting = false;
   f.Misses = 0;
+  f.CheckedSpeed = 0;
 }
 
 bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs,
@@ -196,6 +198,9 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
     f.ErrSquares += err * err;
     int32_t gap = CurveReading16(run, f.FromPos + predicted) - mean16;
     if (gap < 0) gap = -gap;
+    f.CheckedSpeed = 0;
+    if (gap >= CheckCounts16 && ratio >= MinSpeed && ratio <= MaxSpeed)
+      f.CheckedSpeed = f.FromSpeed * ratio / 1000;
     if ((ratio < MinSpeed || ratio > MaxSpeed) && gap >= CheckCounts16)
       ++f.Misses;
     else
@@ -214,6 +219,11 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
   figure.LeftMs = (run.DurationMs - pos) * 1000 / speed - (nowMs - meanMs);
   if (figure.LeftMs < 0) figure.LeftMs = 0;
   figure.SpreadPermille = Spread(f, elapsed, apartPermille);
+  figure.CheckedLeftMs = figure.LeftMs;
+  if (f.CheckedSpeed > 0) {
+    figure.CheckedLeftMs = (run.DurationMs - pos) * 1000 / f.CheckedSpeed - (nowMs - meanMs);
+    if (figure.CheckedLeftMs < 0) figure.CheckedLeftMs = 0;
+  }
   return true;
 }
 
@@ -261,5 +271,6 @@ bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, in
     figure.SpreadPermille = LevelUnknownSpread;
   }
   figure.LeftMs = (run.DurationMs - run.LevelMs[level + 1]) * 1000 / speed + inLevel;
+  figure.CheckedLeftMs = figure.LeftMs;
   return true;
 }
