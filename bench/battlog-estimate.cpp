@@ -4,7 +4,11 @@
 //   battlog-estimate --cost N [--no-learn]
 //                                 N readings of a NiMH run through the estimate with three learned
 //                                 runs (of a steady fall without), between CostStart and CostEnd,
-//                                 for an instruction count (callgrind, qemu)
+//                                 for an instruction count (callgrind, qemu); the runs chosen and
+//                                 the range calibrated before, between ChooseStart and ChooseEnd
+//   battlog-estimate --lines SITUATION SEED
+//                                 every line of one run, for tuning by eye
+//   FACTORS=1 battlog-estimate    also says each run's range factor on standard error
 // Each situation is run on several noise draws (seeds) and their lines pooled.
 #include <algorithm>
 #include <cmath>
@@ -91,6 +95,9 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
     TimeLeftFigure f;
     AddReading(e, t.Ms[i], t.Readings[i], f);
+    if (i == 0 && std::getenv("FACTORS"))
+      std::fprintf(stderr, "%s seed %u: range factor %lld on %d lines\n", sit.name.c_str(), seed,
+                   static_cast<long long>(e.RangeFactor), e.CalibrationLines);
     if (printLines)
       std::printf("%6.1f %5u truth %6.1f shown %6.1f [%6.1f, %6.1f] %s%s%s\n", t.Ms[i] / 60000.0,
                   t.Readings[i], (t.EmptyMs - t.Ms[i]) / 60000.0, f.Minutes, f.Low, f.High,
@@ -280,6 +287,9 @@ void Tables() {
 // Reached before and after the readings of --cost: an instruction counter notes its count at each.
 extern "C" __attribute__((noinline)) void CostStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void CostEnd() { __asm__ volatile(""); }
+// Reached before and after the runs are chosen and the range calibrated on them.
+extern "C" __attribute__((noinline)) void ChooseStart() { __asm__ volatile(""); }
+extern "C" __attribute__((noinline)) void ChooseEnd() { __asm__ volatile(""); }
 
 namespace {
 
@@ -290,11 +300,16 @@ int Cost(long readings, bool learn) {
     learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.1 * s), "learned.csv"));
   if (!learn) learned.clear();
   // Steady cells without learning: the fall alone is shown, the costlier path.
-  Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, readings / 300.0);
+  Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, std::max(readings, 300L) / 300.0);
   Estimate e;
   if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
   int shown = 0;
   long n = std::min(readings, static_cast<long>(t.Ms.size()));
+  // The runs are chosen, and the range calibrated on them, before the first reading: by the
+  // logger's header, at its start.
+  ChooseStart();
+  ChooseRuns(e, t.Readings[0]);
+  ChooseEnd();
   CostStart();
   for (long i = 0; i < n; ++i) {
     TimeLeftFigure f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battlog-traces.h"
+#include "battlog/estimate/calibrate.h"
 #include "battlog/estimate/estimate.h"
 #include "battlog/estimate/levels.h"
 #include "battlog/estimate/mains.h"
@@ -455,6 +456,87 @@ TEST(BattlogEstimate, ChoosingTheRunsThatFit) {
   EndEstimate(e);
   Figures f = Measure(alkaline, learned, BasisProfile);
   EXPECT_LE(f.medianError, 0.2);
+}
+
+// The range's width measured on the learned runs replayed against each other: runs that agree
+// narrow it, runs that disagree widen it, one run alone leaves the constants' range. Each case's
+// run goes through a calibrated estimate and through one with the calibration off.
+TEST(BattlogEstimate, RangeCalibratedOnTheLearnedRuns) {
+  struct Case {
+    const char *name;
+    std::vector<TraceShape> learned;
+    TraceShape run;
+    int widthSign;  // -1 narrower than the constants' range, +1 wider, 0 the same
+  };
+  const Case cases[] = {
+      {"alkaline runs that agree",
+       {Cell(Cells::Alkaline, 0.98), Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.02)},
+       Cell(Cells::Alkaline, 1.0, 7),
+       -1},
+      {"NiMH runs that disagree",
+       {Cell(Cells::NiMH, 0.7), Cell(Cells::NiMH), Cell(Cells::NiMH, 1.4)},
+       Cell(Cells::NiMH, 1.0, 7),
+       +1},
+      {"one learned run", {Cell(Cells::NiMH)}, Cell(Cells::NiMH, 1.0, 7), 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<LearnedRun> learned = Folder(c.learned);
+    Trace t = traces::MakeTrace(c.run);
+    Estimate calibrated, plain;
+    ASSERT_TRUE(StartEstimate(calibrated, t.Mode, Window, Minute, traces::EmptyReading, learned));
+    ASSERT_TRUE(StartEstimate(plain, t.Mode, Window, Minute, traces::EmptyReading, learned));
+    plain.Calibrate = false;
+    double widths = 0, plainWidths = 0;
+    int lines = 0;
+    for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
+      TimeLeftFigure a, b;
+      AddReading(calibrated, t.Ms[i], t.Readings[i], a);
+      AddReading(plain, t.Ms[i], t.Readings[i], b);
+      ASSERT_EQ(a.Minutes, b.Minutes) << "the figure is the same, only its range differs";
+      if (a.Basis != BasisProfile || t.Ms[i] * 10 < t.EmptyMs) continue;
+      ++lines;
+      widths += a.High - a.Low;
+      plainWidths += b.High - b.Low;
+    }
+    ASSERT_GT(lines, 100);
+    double ratio = widths / plainWidths;
+    if (c.widthSign < 0) {
+      EXPECT_LT(calibrated.RangeFactor, RangeFactorPlain);
+      EXPECT_LT(ratio, 0.95);
+    } else if (c.widthSign > 0) {
+      EXPECT_GT(calibrated.RangeFactor, RangeFactorPlain);
+      EXPECT_GT(ratio, 1.1);
+    } else {
+      EXPECT_EQ(calibrated.RangeFactor, RangeFactorPlain);
+      EXPECT_EQ(calibrated.CalibrationLines, 0);
+      EXPECT_EQ(ratio, 1.0);
+    }
+    if (c.widthSign != 0) {
+      EXPECT_GT(calibrated.CalibrationLines, 20);
+    }
+    EXPECT_GE(calibrated.RangeFactor, RangeFactorMin);
+    EXPECT_LE(calibrated.RangeFactor, RangeFactorMax);
+    EndEstimate(calibrated);
+    EndEstimate(plain);
+  }
+}
+
+// A change of load shows first in the check of where this run would stand: the range reaches the
+// time left at the pace it saw, so that it holds the truth while the figure still follows (lighter
+// play on alkaline cells, five draws, from the change on; without the check's pace 78 %).
+TEST(BattlogEstimate, AChangeOfLoadWidensTheRange) {
+  std::vector<LearnedRun> folder =
+      Folder({Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.05)});
+  int64_t change = static_cast<int64_t>(0.4 * traces::NominalMinutes(Cells::Alkaline) * Minute);
+  double held = 0;
+  for (uint32_t seed = 11; seed <= 15; ++seed) {
+    TraceShape s = Cell(Cells::Alkaline, 1.0, seed);
+    s.loadFrom = 0.4;
+    s.loadFactor = 0.6;
+    held += Measure(traces::MakeTrace(s), folder, BasisProfile, change).held / 5;
+  }
+  EXPECT_GE(held, 0.8);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The header's learned line names exactly the runs the estimate uses: they are chosen once.
+// The header's learned line names exactly the runs the estimate uses: they are chosen once. With
+// two or more, it says how wide their replays against each other drew the ranges.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,12 +36,17 @@ TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
     uint16_t first;  // the first reading; 0: it failed
     std::string named;
   } cases[] = {
-      {800, "# learned from nimh-1.csv (5:00), nimh-2.csv (4:40)\n"},
+      {800,
+       "# learned from nimh-1.csv (5:00), nimh-2.csv (4:40); ranges x0.85 (the runs replayed against each "
+       "other)\n"},
       {878, "# learned from alkaline.csv (4:00)\n"},
       {760,
-       "# learned from nimh-2.csv (4:40), nimh-1.csv (5:00), alkaline.csv (4:00)\n"},  // a partial charge
+       "# learned from nimh-2.csv (4:40), nimh-1.csv (5:00), alkaline.csv (4:00); ranges x0.85 (the runs "
+       "replayed against each other)\n"},  // a partial charge
       {950, "# learned from no earlier run\n"},
-      {0, "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40)\n"},
+      {0,
+       "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40); ranges x0.85 (the runs "
+       "replayed against each other)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.first);

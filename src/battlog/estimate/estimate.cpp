@@ -3,6 +3,7 @@
 #include <new>
 
 #include "battery/level.h"
+#include "battlog/estimate/calibrate.h"
 #include "state/modes.h"
 
 namespace {
@@ -81,10 +82,21 @@ bool ProfileFigure(Estimate &e, int64_t now, TimeLeftFigure &figure) {
     spread = a > b ? (b > c ? b : a > c ? c : a) : (a > c ? a : b > c ? c : b);
   }
   int64_t median = Median(e.Figures);
-  int64_t reach = median * spread / 1000 * RangeSpreadsPermille / 1000;
+  // One division (soft on the console): a week in ms by a spread of 2,000 by 1,250 is far below 2^63.
+  int64_t reach = median * spread * RangeSpreadsPermille / 1000000;
   if (reach < RangeFloorMs) reach = RangeFloorMs;
   if (median - reach < low) low = median - reach;
   if (median + reach > high) high = median + reach;
+  // As wide as the learned runs, replayed against each other, needed it to be.
+  low = median - (((median - low) * e.RangeFactor) >> RangeFactorShift);
+  high = median + (((high - median) * e.RangeFactor) >> RangeFactorShift);
+  if (median - low < RangeFloorMs) low = median - RangeFloorMs;
+  if (high - median < RangeFloorMs) high = median + RangeFloorMs;
+  // And as far as the pace the last check saw (a change of load), which the figure follows later.
+  for (size_t i = 0; i < e.Figures.size(); ++i) {
+    if (e.Figures[i].CheckedLeftMs < low) low = e.Figures[i].CheckedLeftMs;
+    if (e.Figures[i].CheckedLeftMs > high) high = e.Figures[i].CheckedLeftMs;
+  }
   if (low < 0) low = 0;
   figure.Minutes = static_cast<double>(median) / 60000.0;
   figure.Low = static_cast<double>(low) / 60000.0;
@@ -136,6 +148,10 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t windowMs, int32_t interval
                    const std::vector<LearnedRun> &learned) {
   e.Mode = mode;
   e.EmptyReading = emptyReading;
+  e.WindowMs = windowMs;
+  e.Calibrate = true;
+  e.RangeFactor = RangeFactorPlain;
+  e.CalibrationLines = 0;
   e.Chosen = false;
   e.Used.clear();
   e.Follow.clear();
@@ -191,6 +207,8 @@ void ChooseRuns(Estimate &e, uint16_t firstReading) {
   for (size_t i = 0; i < e.Used.size(); ++i) StartFollowing(e.Follow[i], e.Learned[e.Used[i]]);
   e.InUse = e.Used.size();
   e.Basis = e.Used.empty() ? BasisRate : BasisProfile;
+  if (e.Calibrate)
+    e.RangeFactor = CalibrateRange(e.Learned, e.Used, e.Mode, e.WindowMs, e.EmptyReading, e.CalibrationLines);
 }
 
 void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figure) {

@@ -12,7 +12,8 @@
 // those of the mode that began within FitTolerance of it (full alike), in the order given; when
 // there are none, those that began fuller (this run began on a partial charge), nearest first; at
 // most MaxLearnedRuns. From then on a run is
-// only dropped, and the estimate says so (Change).
+// only dropped, and the estimate says so (Change). With two or more chosen, the range's width is
+// calibrated on them then (calibrate.h).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -39,11 +40,15 @@ const size_t MaxLearnedRuns = 3;
 struct Estimate {
   uint8_t Mode;
   uint16_t EmptyReading;
+  int32_t WindowMs;
   std::vector<LearnedRun> Learned;  // those given at the start
   bool Chosen;                      // Used is chosen (at the first reading, or for the header)
   std::vector<size_t> Used;         // indices into Learned of the runs chosen
   std::vector<Following> Follow;    // one per run in Used
   size_t InUse;                     // runs in Used not dropped
+  bool Calibrate;                   // the range is calibrated when the runs are chosen (calibrate.h)
+  int64_t RangeFactor;              // the range's width factor, 1024ths
+  int32_t CalibrationLines;         // lines the factor was measured on; 0: the constants' range
   bool Started;
   int64_t FirstMs;                 // the first reading's time
   std::vector<RunFigure> Figures;  // scratch, allocated once

@@ -44,26 +44,6 @@ int64_t Root(int64_t v) {  // integer square root: a few steps, no floating poin
   return r;
 }
 
-// The reading (sixteenths) a learned curve passed at time ms.
-int32_t CurveReading16(const LearnedRun &run, int64_t ms) {
-  const std::vector<CurvePoint> &c = run.Curve;
-  if (c.empty()) return 0;
-  if (ms <= c.front().Ms) return c.front().Reading16;
-  if (ms >= c.back().Ms) return c.back().Reading16;
-  size_t lo = 1, hi = c.size() - 1;
-  while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    if (c[mid].Ms >= ms)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  const CurvePoint &a = c[lo - 1];
-  const CurvePoint &b = c[lo];
-  if (b.Ms == a.Ms) return b.Reading16;
-  return a.Reading16 - static_cast<int32_t>((a.Reading16 - b.Reading16) * (ms - a.Ms) / (b.Ms - a.Ms));
-}
-
 // Keeps a place for the recent speed, one per SampleStepMs; true when it was kept.
 bool Sample(Following &f, int64_t ms, int64_t pos) {
   if (f.Count > 0 && ms - f.SampleMs[(f.Oldest + f.Count - 1) % PaceSamples] < SampleStepMs) return false;
@@ -143,6 +123,7 @@ void StartFollowing(Following &f, const LearnedRun &run) {
   f.Predicting = false;
   f.FromMs = f.FromPos = f.FromSpeed = 0;
   f.Misses = 0;
+  f.CheckedSpeed = 0;
   f.Checks = 0;
   f.ErrSquares = 0;
 }
@@ -153,6 +134,7 @@ void ResumeFollowing(Following &f) {
   f.HaveRecent = false;
   f.Predicting = false;
   f.Misses = 0;
+  f.CheckedSpeed = 0;
 }
 
 bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, int64_t nowMs,
@@ -216,6 +198,9 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
     f.ErrSquares += err * err;
     int32_t gap = CurveReading16(run, f.FromPos + predicted) - mean16;
     if (gap < 0) gap = -gap;
+    f.CheckedSpeed = 0;
+    if (gap >= CheckCounts16 && ratio >= MinSpeed && ratio <= MaxSpeed)
+      f.CheckedSpeed = f.FromSpeed * ratio / 1000;
     if ((ratio < MinSpeed || ratio > MaxSpeed) && gap >= CheckCounts16)
       ++f.Misses;
     else
@@ -234,6 +219,11 @@ bool FollowCurve(Following &f, const LearnedRun &run, const ReadingWindow &w, in
   figure.LeftMs = (run.DurationMs - pos) * 1000 / speed - (nowMs - meanMs);
   if (figure.LeftMs < 0) figure.LeftMs = 0;
   figure.SpreadPermille = Spread(f, elapsed, apartPermille);
+  figure.CheckedLeftMs = figure.LeftMs;
+  if (f.CheckedSpeed > 0) {
+    figure.CheckedLeftMs = (run.DurationMs - pos) * 1000 / f.CheckedSpeed - (nowMs - meanMs);
+    if (figure.CheckedLeftMs < 0) figure.CheckedLeftMs = 0;
+  }
   return true;
 }
 
@@ -281,5 +271,6 @@ bool FollowLevelRun(Following &f, const LearnedRun &run, const LevelTrack &t, in
     figure.SpreadPermille = LevelUnknownSpread;
   }
   figure.LeftMs = (run.DurationMs - run.LevelMs[level + 1]) * 1000 / speed + inLevel;
+  figure.CheckedLeftMs = figure.LeftMs;
   return true;
 }

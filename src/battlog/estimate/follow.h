@@ -13,7 +13,9 @@
 // prediction misses by far (and by readings enough to be no noise), twice in a row or once by very
 // far, or whose
 // speed lies outside MinSpeed .. MaxSpeed once measured, is dropped. How closely the predictions
-// held, with what is not yet known of the speed, gives the figure's spread.
+// held, with what is not yet known of the speed, gives the figure's spread; a check that missed by
+// readings enough (a change of load shows there first) makes the range reach the time left at the
+// pace it saw, until the next check.
 #pragma once
 #include <stdint.h>
 
@@ -41,7 +43,8 @@ struct Following {
   int64_t RecentMs, RecentPos;  // the samples' mean time and place
   bool Predicting;
   int64_t FromMs, FromPos, FromSpeed;
-  int32_t Misses;  // in a row
+  int32_t Misses;        // in a row
+  int64_t CheckedSpeed;  // the pace the last check saw, where it missed by readings enough; else 0
   int32_t Checks;
   int64_t ErrSquares;  // of the checks' movement ratios less 1, in thousandths squared
 };
@@ -50,6 +53,7 @@ struct Following {
 struct RunFigure {
   int64_t LeftMs;
   int64_t SpreadPermille;
+  int64_t CheckedLeftMs;  // the time left at the pace the last check saw (else LeftMs): a range bound
 };
 
 void StartFollowing(Following &f, const LearnedRun &run);

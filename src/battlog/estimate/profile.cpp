@@ -139,3 +139,22 @@ int64_t CurveMs(const LearnedRun &run, int32_t reading16) {
   const CurvePoint &b = c[lo];
   return a.Ms + (b.Ms - a.Ms) * (a.Reading16 - reading16) / (a.Reading16 - b.Reading16);
 }
+
+int32_t CurveReading16(const LearnedRun &run, int64_t ms) {
+  const std::vector<CurvePoint> &c = run.Curve;
+  if (c.empty()) return 0;
+  if (ms <= c.front().Ms) return c.front().Reading16;
+  if (ms >= c.back().Ms) return c.back().Reading16;
+  size_t lo = 1, hi = c.size() - 1;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (c[mid].Ms >= ms)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  const CurvePoint &a = c[lo - 1];
+  const CurvePoint &b = c[lo];
+  if (b.Ms == a.Ms) return b.Reading16;
+  return a.Reading16 - static_cast<int32_t>((a.Reading16 - b.Reading16) * (ms - a.Ms) / (b.Ms - a.Ms));
+}

@@ -39,3 +39,5 @@ bool LearnRun(const std::string &name, uint8_t mode, uint16_t emptyReading, cons
 // Where a reading (in sixteenths) stands on a learned curve: the time it was reached, between the
 // curve's first and last point.
 int64_t CurveMs(const LearnedRun &run, int32_t reading16);
+// The reading (sixteenths) a learned curve passed at time ms: CurveMs the other way.
+int32_t CurveReading16(const LearnedRun &run, int64_t ms);
