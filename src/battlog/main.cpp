@@ -10,6 +10,7 @@
 #include "battlog/logger/options.h"
 #include "battlog/logger/replay.h"
 #include "battlog/report/report.h"
+#include "battlog/screen/notice.h"
 #include "battlog/screen/status.h"
 #include "state/streams.h"
 
@@ -21,6 +22,15 @@ int main(int argc, char **argv) {
   setvbuf(stdout, NULL, _IOLBF, 0);
   // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
   if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) return RunStatus(argc == 3 ? argv[2] : ".");
+  // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
+  if (argc >= 2 && strcmp(argv[1], "notice") == 0) {
+    if (argc != 3) {
+      fputs("battlog: notice takes one TEXT\nusage: battlog notice TEXT\n", stderr);
+      return ExitUsage;
+    }
+    ShowNotice(argv[2]);
+    return ExitOk;
+  }
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(argc, argv, line, error)) {

@@ -3,7 +3,8 @@
 # the first run leaves a logger running in a session of its own, the next stops it; a stale pid
 # file never gets another process killed; two launches at once start one logger; a replaced
 # program file, a stuck logger, a stale lock and a read-only card are handled; the output file
-# holds the logger's messages, never its readings; without setsid the logger keeps SIGHUP ignored.
+# holds the logger's messages, never its readings; the launcher's own failures are drawn on the
+# screen, never over the logger's own reason; without setsid the logger keeps SIGHUP ignored.
 # Exits 77 (skipped) when all that ran passed but a part could not run on this machine.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -244,6 +245,22 @@ for ((i = 0; i < 50; i++)); do alive "$pid" || break; sleep 0.1; done
 check "... and once it can, it ends on the SIGTERM it was sent" ends_with_stop_line "$stuck/battlog-001.csv"
 rm -f "$stuck/battlog.pid"
 
+# --- The screen ------------------------------------------------------------------------------
+# A file of the console's screen size stands for its framebuffer (the launcher keeps a screen
+# already named); notice_of TEXT draws TEXT as battlog notice does, into want.fb, to compare with.
+screen=$work/screen.fb
+blank_screen() { head -c 153600 /dev/zero >"$1"; }
+notice_of() { blank_screen "$work/want.fb" && BATTLOG_SCREEN=$work/want.fb "$build/bin/battlog" notice "$1"; }
+# battlog's own reason stays on the screen: the launcher's "its reason is above" is not drawn over it.
+own=$(folder own)
+: >"$own/battlog-99999.csv"  # no number left for a log
+blank_screen "$screen"
+if run_gpe "$own" BATTLOG_SCREEN="$screen"; then status=0; else status=$?; fi
+check "a logger that ends at once with its reason: status 1 (status $status)" test $status = 1 -a \
+  "$(tail -n 1 "$own/battlog-output.txt")" = "battlog.gpe: battlog ended at once (its reason is above)"
+notice_of "battlog: cannot create a battlog-NNN.csv in this folder: File exists"
+check "... and its reason stays on the screen" cmp -s "$screen" "$work/want.fb"
+
 # --- A read-only card ----------------------------------------------------------------------
 # A read-only bind of the folder in a private mount namespace (root can write where chmod forbids).
 ro=$(folder ro)
@@ -253,10 +270,14 @@ read_only() {
 }
 if (read_only true) 2>/dev/null && ! read_only touch "$ro/x" 2>/dev/null; then
   start=$SECONDS
-  if read_only "${shell[@]}" "$ro/battlog.gpe" </dev/null >"$work/out" 2>&1; then status=0; else status=$?; fi
+  blank_screen "$screen"
+  if read_only env BATTLOG_SCREEN="$screen" "${shell[@]}" "$ro/battlog.gpe" </dev/null >"$work/out" 2>&1; then status=0; else status=$?; fi
   check "a read-only card: the launch returns at once with status 1 (status $status, $((SECONDS - start)) s)" \
     test $status = 1 -a $((SECONDS - start)) -lt 3
-  check "... saying so" grep -q "^battlog.gpe: cannot write in $ro (a read-only or full card?): battlog not started" "$work/out"
+  said="battlog.gpe: cannot write in $ro (a read-only or full card?): battlog not started"
+  check "... saying so" grep -Fqx "$said" "$work/out"
+  notice_of "$said"
+  check "... on the screen too" cmp -s "$screen" "$work/want.fb"
   check "... with no logger started" test "$(loggers_in "$ro")" = 0
 else
   echo "skipped: a read-only card (no unprivileged read-only bind mounts here)"
