@@ -8,6 +8,10 @@ add_dependencies(battlog_report_run_test battlog)
 
 battmon_test(battlog_run_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_run_test.cpp)
 add_dependencies(battlog_run_test battlog)
+
+# battlog notice TEXT, run as the console's launchers run it, against the logger's own notice.
+battmon_test(battlog_notice_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_notice_test.cpp LIBS battlog_screen)
+add_dependencies(battlog_notice_test battlog)
 # battlog.gpe under the console's kind of shell, on the built battlog (from the plain build only:
 # the copied program runs without the sanitizers' options).
 if(NOT BATTMON_SANITIZE)

@@ -65,7 +65,6 @@ battmon_test(battlog_fsync_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_fsync_
 battmon_test(battlog_screen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_screen_test.cpp
   LIBS battlog_screen PkgConfig::PNG)
 target_compile_definitions(battlog_screen_test PRIVATE BATTMON_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference")
-add_dependencies(battlog_screen_test battlog)  # battlog notice TEXT, run as the launchers run it
 
 # The status screen of battlog-status.gpe from the logs of a folder, against references.
 battmon_test(battlog_status_test

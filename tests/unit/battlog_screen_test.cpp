@@ -1,6 +1,5 @@
 // The notice on the console's screen, drawn into a regular file that stands for its framebuffer
 // (320 x 240, RGB565), against a reference picture; and nothing drawn where there is no framebuffer.
-// Also `battlog notice TEXT`, the built program's command the console's launchers draw with.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
@@ -89,40 +88,6 @@ TEST_F(ScreenFile, NoFramebufferNothingDrawnNothingFails) {
   ShowNotice("battlog: logging to battlog-001.csv");
   EXPECT_TRUE(ReadFile(dir + "/small") == "not a screen") << "a file of another size is no screen";
   EXPECT_TRUE(ReadFile(fb) == before) << "the screen's file was written";
-}
-
-// The screen's bytes for r: RGB565, little-endian, as the framebuffer holds them.
-std::string ScreenBytes(const Raster &r) {
-  std::string bytes;
-  for (uint8_t index : r.px) {
-    const Rgb &c = r.palette[index];
-    unsigned v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3;
-    bytes += {char(v & 255), char(v >> 8)};
-  }
-  return bytes;
-}
-
-TEST_F(ScreenFile, TheNoticeCommandDrawsTheNoticeOrNothing) {
-  const char *text =
-      "battlog.gpe: cannot write in /mnt/sd/battmon (a read-only or full card?): battlog not started";
-  std::string blank = ReadFile(fb);
-  // Wrong arguments: status 2 (the usage), and nothing drawn.
-  EXPECT_EQ(RunCommand({BattlogPath(), "notice"}), 2);
-  EXPECT_EQ(RunCommand({BattlogPath(), "notice", text, "more"}), 2);
-  EXPECT_TRUE(ReadFile(fb) == blank) << "drawn despite wrong arguments";
-  // No screen named (as on a PC): nothing drawn, status 0.
-  unsetenv(ScreenVariable);
-  EXPECT_EQ(RunCommand({BattlogPath(), "notice", text}), 0);
-  EXPECT_TRUE(ReadFile(fb) == blank) << "drawn without a screen named";
-  setenv(ScreenVariable, fb.c_str(), 1);
-  EXPECT_EQ(RunCommand({BattlogPath(), "notice", text}), 0);
-  Raster r;
-  DrawNotice(r, Width, Height, text);
-  std::string screen = ReadFile(fb), want = ScreenBytes(r);
-  ASSERT_EQ(screen.size(), want.size());
-  int differing = 0;
-  for (size_t i = 0; i < want.size(); i += 2) differing += screen.compare(i, 2, want, i, 2) != 0;
-  EXPECT_EQ(differing, 0) << "pixels that differ from DrawNotice's";
 }
 
 }  // namespace
