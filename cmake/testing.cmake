@@ -20,6 +20,7 @@ set(BATTMON_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${BATTMON_TEST_ENV} ${CMAKE_CR
 # program, the X server, descriptor counts.
 add_library(test_support STATIC
   ${CMAKE_SOURCE_DIR}/tests/support/harness.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/tempdir.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/descriptors.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/xserver.cpp)
 target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)

@@ -63,26 +63,6 @@ void RemoveTree(const std::string &dir) {
   RemoveAll(dir);
 }
 
-namespace {
-void ChangeDir(const std::string &dir) { ASSERT_EQ(chdir(dir.c_str()), 0) << dir << ": " << strerror(errno); }
-}  // namespace
-
-// As the PC's, with getcwd: the calls the console's layer makes, no std::filesystem beneath.
-InTempDir::InTempDir(const std::string &what) : dir(MakeTempDir(what)) {
-  char here[4096];
-  if (getcwd(here, sizeof here) != nullptr)
-    previous = here;
-  else
-    ADD_FAILURE() << "no working directory: " << strerror(errno);
-  ChangeDir(dir);
-}
-
-InTempDir::~InTempDir() {
-  // Leaving first: the folder cannot go while it is the working directory.
-  if (!previous.empty()) ChangeDir(previous);
-  RemoveTree(dir);
-}
-
 // No fork in the console's layer: tests that need a child process run on the PC only.
 int RunInChild(const std::function<int()> &, std::string *) {
   ADD_FAILURE() << "no child processes in the console's build";

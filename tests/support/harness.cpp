@@ -125,26 +125,6 @@ void RemoveTree(const std::string &dir) {
   std::filesystem::remove_all(path, ignored);
 }
 
-namespace {
-
-// A fatal failure, so that a test whose fixture could not enter its folder does not run where it is.
-void ChangeDir(const std::string &dir) { ASSERT_EQ(chdir(dir.c_str()), 0) << dir << ": " << strerror(errno); }
-
-}  // namespace
-
-InTempDir::InTempDir(const std::string &what) : dir(MakeTempDir(what)) {
-  std::error_code error;
-  previous = std::filesystem::current_path(error).string();
-  if (error) ADD_FAILURE() << "no working directory: " << error.message();
-  ChangeDir(dir);
-}
-
-InTempDir::~InTempDir() {
-  // Leaving first: the folder cannot go while it is the working directory.
-  if (!previous.empty()) ChangeDir(previous);
-  RemoveTree(dir);
-}
-
 ProgramRun StartProgram(const std::string &path, const std::string &dir, const std::vector<std::string> &args,
                         const std::vector<std::string> &env, const std::vector<std::string> &prefix,
                         ErrorOutput errors, const std::string &outputFile) {
