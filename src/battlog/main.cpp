@@ -12,6 +12,7 @@
 #include "battlog/report/report.h"
 #include "battlog/screen/notice.h"
 #include "battlog/screen/status.h"
+#include "battlog/toggle/toggle.h"
 #include "state/streams.h"
 
 int main(int argc, char **argv) {
@@ -30,6 +31,18 @@ int main(int argc, char **argv) {
     }
     ShowNotice(argv[2]);
     return ExitOk;
+  }
+  // battlog toggle: what battlog.gpe runs from the console's menu, a start or a stop.
+  if (argc >= 2 && strcmp(argv[1], "toggle") == 0) {
+    if (argc == 3 && (strcmp(argv[2], "--help") == 0 || strcmp(argv[2], "-h") == 0)) {
+      fputs(ToggleUsage, stdout);
+      return ExitOk;
+    }
+    if (argc != 2) {
+      fprintf(stderr, "battlog: toggle takes no argument\n%s", ToggleUsage);
+      return ExitUsage;
+    }
+    return RunToggle(argv[0]);
   }
   CommandLine line;
   std::string error;

@@ -51,5 +51,8 @@
         CALL    LinuxFstat64, 197
         CALL    LinuxGetdents64, 217
         CALL    LinuxChdir, 12
+        CALL    LinuxFork, 2
+        CALL    LinuxSetsid, 66
+        CALL    LinuxWait4, 114
 
         .section .note.GNU-stack,"",%progbits

@@ -43,6 +43,9 @@ const uint32_t KernelSaResetHand = 0x80000000u;
 const uint32_t KernelSaNoCldStop = 1;
 const uint32_t KernelSigIgnore = 1;  // SIG_IGN; SIG_DFL is 0
 
+// wait4's options, and how its status word tells an exit from a signal.
+const uint32_t KernelWaitNoHang = 1, KernelWaitUntraced = 2;
+
 // The terminal request isatty() asks: it fails with ENOTTY on anything else.
 const uint32_t KernelTcgets = 0x5401;
 

@@ -38,6 +38,9 @@ long LinuxGetcwd(char *buffer, size_t size);
 long LinuxStat64(const char *path, void *stat);
 long LinuxFstat64(long fd, void *stat);
 long LinuxGetdents64(long fd, void *buffer, size_t size);
+long LinuxFork();
+long LinuxSetsid();
+long LinuxWait4(long pid, int *status, long options, void *usage);
 void ConsoleSigreturn();
 void ConsoleRtSigreturn();
 }

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "gp2xlinux/linuxcalls.h"
@@ -61,6 +62,34 @@ int _kill(int pid, int signal) {
     return -1;
   }
   return static_cast<int>(CallResult(LinuxKill(pid, kernel)));
+}
+
+// newlib's fork() comes here. Linux 2.4 has fork itself (clone's flags would say the same).
+int _fork() { return static_cast<int>(CallResult(LinuxFork())); }
+
+pid_t setsid() { return static_cast<pid_t>(CallResult(LinuxSetsid())); }
+
+// The status word is laid out as newlib's macros read it (the exit code in the second byte, a
+// signal in the low seven bits); only the signal's number differs.
+pid_t waitpid(pid_t pid, int *status, int options) {
+  uint32_t kernel = 0;
+  if (options & WNOHANG) kernel |= KernelWaitNoHang;
+  if (options & WUNTRACED) kernel |= KernelWaitUntraced;
+  if (options & ~(WNOHANG | WUNTRACED)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int word = 0;
+  long result = CallResult(LinuxWait4(pid, &word, kernel, NULL));
+  if (result > 0 && status != NULL) {
+    int low = word & 0x7f;
+    if (low != 0 && low != 0x7f)
+      word = (word & ~0x7f) | SignalFromKernel(low);
+    else if (low == 0x7f)
+      word = (word & ~0xff00) | (SignalFromKernel((word >> 8) & 0xff) << 8);
+    *status = word;
+  }
+  return static_cast<pid_t>(result);
 }
 
 // libstdc++'s random_device asks for it; Linux 2.4 has no getrandom, /dev/urandom serves.

@@ -17,6 +17,7 @@ const char *const LoggerUsage =
     "       battlog --version\n"
     "       battlog report FILE... [--chart FILE.png]\n"
     "       battlog replay LOG [--learn FILE... | --no-learn]\n"
+    "       battlog toggle   (start a logger here detached, or stop it: battlog toggle --help)\n"
     "Logs one battery reading per interval until SIGTERM, SIGINT, SIGHUP or SIGPWR, to FILE and to\n"
     "standard output.\n"
     "  -debug              a simulated discharge whatever devices are present (first argument\n"
