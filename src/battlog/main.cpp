@@ -10,6 +10,7 @@
 #include "battlog/logger/options.h"
 #include "battlog/logger/replay.h"
 #include "battlog/report/report.h"
+#include "battlog/screen/hold.h"
 #include "battlog/screen/notice.h"
 #include "battlog/screen/status.h"
 #include "battlog/toggle/toggle.h"
@@ -22,7 +23,12 @@ int main(int argc, char **argv) {
   // The terminal sees each line as it happens, even through a pipe or into a file.
   setvbuf(stdout, NULL, _IOLBF, 0);
   // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
-  if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) return RunStatus(argc == 3 ? argv[2] : ".");
+  // It stays on the console's screen eight seconds, for battlog-status.gpe needs no sleep of its own.
+  if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) {
+    int status = RunStatus(argc == 3 ? argv[2] : ".");
+    HoldScreen(8);
+    return status;
+  }
   // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
   if (argc >= 2 && strcmp(argv[1], "notice") == 0) {
     if (argc != 3) {

@@ -12,11 +12,13 @@ add_dependencies(battlog_run_test battlog)
 # battlog notice TEXT, run as the console's launchers run it, against the logger's own notice.
 battmon_test(battlog_notice_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_notice_test.cpp LIBS battlog_screen)
 add_dependencies(battlog_notice_test battlog)
-# battlog.gpe under the console's kind of shell, on the built battlog (from the plain build only:
-# the copied program runs without the sanitizers' options).
+# battlog toggle in folders of its own, and the console menu's launchers under busybox sh with the
+# shell alone, on the built battlog (from the plain build only: the copied program runs without the
+# sanitizers' options).
 if(NOT BATTMON_SANITIZE)
+  add_test(NAME battlog_toggle_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/battlog_toggle_test.sh ${CMAKE_BINARY_DIR})
   add_test(NAME battlog_launcher_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/battlog_launcher_test.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(battlog_launcher_test PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(battlog_toggle_test battlog_launcher_test PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
 
 # battlog replay against live runs of the built battlog.

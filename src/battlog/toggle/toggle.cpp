@@ -15,6 +15,7 @@
 #include "battlog/exitstatus.h"
 #include "battlog/logger/logger.h"
 #include "battlog/logger/options.h"
+#include "battlog/screen/hold.h"
 #include "battlog/screen/notice.h"
 #include "battlog/toggle/processes.h"
 #include "battlog/toggle/togglelock.h"
@@ -106,9 +107,12 @@ bool EndsWithStopLine(const std::string &log) {
   return bytes.compare(start, 16, "# stopped after ") == 0;
 }
 
+// The log's name as a person finds it in the folder (without /proc's " (deleted)").
 std::string BaseName(const std::string &path) {
   size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t deleted = name.find(" (deleted)");
+  return deleted == std::string::npos ? name : name.substr(0, deleted);
 }
 
 int Stop(long pid, const std::string &folder) {
@@ -233,13 +237,6 @@ int Start(const char *program, const std::string &folder) {
   return ExitOk;
 }
 
-// The notice stays on the console's screen a while before the menu comes back over it.
-void HoldScreen() {
-  const char *screen = getenv(ScreenVariable);
-  struct stat st;
-  if (screen != NULL && stat(screen, &st) == 0 && S_ISCHR(st.st_mode)) sleep(2);
-}
-
 int Toggle(const char *program) {
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) == NULL) {
@@ -273,6 +270,6 @@ int Toggle(const char *program) {
 
 int RunToggle(const char *program) {
   int status = Toggle(program);
-  HoldScreen();
+  HoldScreen(2);
   return status;
 }
