@@ -521,6 +521,19 @@ TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
   }
 }
 
+// The common case: deleted while the logger sleeps between readings at the default interval, a stop
+// then comes before the next reading could notice. The stop line would go into the deleted file.
+TEST_F(BattlogRun, ALogDeletedBeforeTheStopLineIsSaidNotWrittenUnseen) {
+  ProgramRun run = StartProgram(BattlogPath(), dir, {"-debug", "--output", "run.csv"}, {}, {}, ErrorOutput::Apart);
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
+  ASSERT_EQ(unlink((dir + "/run.csv").c_str()), 0);
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(run, 60000), 1);
+  EXPECT_NE(run.errors.find("battlog: run.csv was deleted while logging: the run stops\n"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.log.find("# stopped after"), std::string::npos) << run.log;
+}
+
 // A week-long log at a reading a second, as the logger writes it in simulated mode (about 27 MB).
 void WriteWeekLongLog(const std::string &path, time_t started) {
   FILE *f = fopen(path.c_str(), "w");
