@@ -54,5 +54,6 @@
         CALL    LinuxFork, 2
         CALL    LinuxSetsid, 66
         CALL    LinuxWait4, 114
+        CALL    LinuxRename, 38
 
         .section .note.GNU-stack,"",%progbits

@@ -75,6 +75,9 @@ int _link(const char *, const char *) {
   return -1;
 }
 
+// rename itself: newlib's would link and unlink, which is not atomic and which vfat cannot do.
+int rename(const char *from, const char *to) { return static_cast<int>(CallResult(LinuxRename(from, to))); }
+
 int fsync(int fd) { return static_cast<int>(CallResult(LinuxFsync(fd))); }
 
 int ftruncate(int fd, off_t length) {

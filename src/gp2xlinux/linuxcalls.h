@@ -41,6 +41,7 @@ long LinuxGetdents64(long fd, void *buffer, size_t size);
 long LinuxFork();
 long LinuxSetsid();
 long LinuxWait4(long pid, int *status, long options, void *usage);
+long LinuxRename(const char *from, const char *to);
 void ConsoleSigreturn();
 void ConsoleRtSigreturn();
 }

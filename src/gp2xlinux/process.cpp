@@ -64,8 +64,9 @@ int _kill(int pid, int signal) {
   return static_cast<int>(CallResult(LinuxKill(pid, kernel)));
 }
 
-// newlib's fork() comes here. Linux 2.4 has fork itself (clone's flags would say the same).
-int _fork() { return static_cast<int>(CallResult(LinuxFork())); }
+// fork itself, not newlib's _fork hook: newlib's sits beside execve's and wait's, which would have
+// to be defined too.
+pid_t fork() { return static_cast<pid_t>(CallResult(LinuxFork())); }
 
 pid_t setsid() { return static_cast<pid_t>(CallResult(LinuxSetsid())); }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -105,6 +107,14 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   close(folder);
   EXPECT_EQ(open(path.c_str(), O_RDONLY | O_DIRECTORY), -1);
   EXPECT_EQ(errno, ENOTDIR);
+
+  // The toggle's pid file: written beside, then renamed over the old one in one step.
+  WriteFile(Path("pid.new"), "42\n");
+  WriteFile(Path("pid"), "41\n");
+  ASSERT_EQ(rename(Path("pid.new").c_str(), Path("pid").c_str()), 0) << strerror(errno);
+  EXPECT_EQ(ReadFile(Path("pid")), "42\n");
+  EXPECT_EQ(rename(Path("pid.new").c_str(), Path("pid").c_str()), -1);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(Folder, ErrorsAsNewlibNumbersThem) {
@@ -194,6 +204,53 @@ TEST(ConsoleLayer, ClocksAndWaits) {
   close(fds[1]);
   struct timespec nap = {0, 20000000};
   EXPECT_EQ(nanosleep(&nap, nullptr), 0);
+}
+
+}  // namespace
+
+// What battlog toggle starts a logger with: a child in a session of its own, and its end as wait4
+// reports it, the status word's signal by newlib's number (SIGUSR1 is 10 to the kernel, 30 here).
+namespace {
+
+int ChildThat(int how) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (how == 0) _exit(setsid() == getpid() ? 7 : 8);
+    if (how == 1) {
+      struct sigaction action = {};  // the default, which an earlier test's handler may have replaced
+      action.sa_handler = SIG_DFL;
+      sigaction(SIGUSR1, &action, NULL);
+      kill(getpid(), SIGUSR1);
+    }
+    for (;;) usleep(100000);
+  }
+  return child;
+}
+
+TEST(ConsoleLayer, ChildrenForkedAndWaitedFor) {
+  int status = -1;
+  pid_t child = ChildThat(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7) << "setsid made no session of the child's own";
+
+  child = ChildThat(1);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGUSR1);
+
+  child = ChildThat(2);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "a running child";
+  kill(child, SIGTERM);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  errno = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(waitpid(-1, &status, 0x40), -1) << "an option the layer cannot give the kernel";
+  EXPECT_EQ(errno, EINVAL);
 }
 
 }  // namespace

@@ -146,4 +146,49 @@ if [ $status -eq 1 ] && grep -q 'not in this build' chart.out && [ ! -e chart.pn
 else
   fail "the chart on the console: status $status: $(cat chart.out)"
 fi
+# battlog toggle: a logger started detached, in a session of its own, its messages after the toggle's
+# first line in battlog-output.txt, its pid in battlog.pid. Under qemu /proc names the emulator as
+# every emulated process's program, so the toggle cannot know its own logger here: the test stops it.
+gone_within_20s() {  # gone_within_20s PID: the process ends (what it waits for takes well under 2 s)
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat")" != Z ] || return 0
+    sleep 0.05
+  done
+  return 1
+}
+mkdir toggled
+other=
+sleep 600 &
+other=$!
+echo "$other" >toggled/battlog.pid
+status=0
+(cd toggled && battlog toggle </dev/null >../toggle.out 2>&1) || status=$?
+tpid=$(cat toggled/battlog.pid 2>/dev/null || true)
+if [ $status -eq 0 ] && [ -n "$tpid" ] && [ "$tpid" != "$other" ] && kill -0 "$other" &&
+  [ "$(awk '{print $6}' "/proc/$tpid/stat" 2>/dev/null)" = "$tpid" ] &&
+  [ "$(sed -n 1p toggled/battlog-output.txt)" = "battlog toggle: starting battlog in $work/toggled" ] &&
+  grep -q '^battlog: logging to battlog-001.csv every 60 s' toggled/battlog-output.txt; then
+  pass "battlog toggle starts a logger in a session of its own, the unrelated process its pid file named left alone"
+else
+  fail "battlog toggle: status $status, pid '$tpid': $(cat toggle.out toggled/battlog-output.txt 2>/dev/null)"
+fi
+kill "$other" 2>/dev/null || true
+[ -z "$tpid" ] || kill -TERM "$tpid" 2>/dev/null || true
+if [ -n "$tpid" ] && gone_within_20s "$tpid" && tail -n 1 toggled/battlog-001.csv | grep -q '^# stopped after '; then
+  pass "... the detached logger ends on SIGTERM with its stop line"
+else
+  fail "the detached logger: $(tail -n 2 toggled/battlog-001.csv 2>/dev/null)"
+fi
+mkdir toggled-full
+: >toggled-full/battlog-99999.csv  # no number left for a log: the logger ends at once
+status=0
+(cd toggled-full && battlog toggle </dev/null >../toggle.out 2>&1) || status=$?
+if [ $status -eq 1 ] && [ ! -e toggled-full/battlog.pid ] &&
+  [ "$(tail -n 1 toggled-full/battlog-output.txt)" = "battlog toggle: battlog ended at once (its reason is above)" ] &&
+  grep -q '^battlog: cannot create a battlog-NNN.csv in this folder: File exists' toggled-full/battlog-output.txt; then
+  pass "a logger that ends at once: the toggle waits for it and says so (status 1)"
+else
+  fail "a logger that ends at once: status $status: $(cat toggle.out toggled-full/battlog-output.txt 2>/dev/null)"
+fi
 exit $failed
