@@ -75,3 +75,6 @@ target_compile_definitions(battlog_status_test PRIVATE BATTMON_REFERENCE_DIR="${
 # Opening a log where the path changes under the reader: open and fstat are wrapped.
 battmon_test(battlog_openlog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_openlog_test.cpp
   LIBS battlog_format WRAP open64 fstat64)
+
+# What battlog toggle takes for its logger: command lines, program paths, pid files, a zombie.
+battmon_test(battlog_processes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_processes_test.cpp LIBS battlog_toggle)
