@@ -7,7 +7,7 @@
 # Exits 77 (skipped) when this machine has no busybox.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:?usage: battlog_launcher_test.sh BUILD-DIR}
+build=$(cd "${1:?usage: battlog_launcher_test.sh BUILD-DIR}" && pwd)
 work=$(mktemp -d)
 cleanup() {
   local p

@@ -9,7 +9,7 @@
 # Exits 77 (skipped) when all that ran passed but a part could not run on this machine.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:?usage: battlog_toggle_test.sh BUILD-DIR}
+build=$(cd "${1:?usage: battlog_toggle_test.sh BUILD-DIR}" && pwd)
 work=$(mktemp -d)
 others=()
 skipped=0
@@ -83,6 +83,19 @@ stopped_cleanly() {  # stopped_cleanly FOLDER PID CSV
 }
 ends_with_stop_line() { tail -n 1 "$1" | grep -qE '^# stopped after [0-9]+\.[0-9] s$'; }
 columns='time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high'
+
+# --- Help ------------------------------------------------------------------------------------
+check "battlog --help names battlog toggle" sh -c '"$1" --help | grep -q "^ *battlog toggle "' sh "$build/bin/battlog"
+check "battlog toggle --help tells what it does, status 0" \
+  sh -c '"$1" toggle --help | grep -q "^usage: battlog toggle\$"' sh "$build/bin/battlog"
+refuses_argument() {
+  local status=0
+  (cd "$work" && "$build/bin/battlog" toggle now >/dev/null 2>"$work/err") || status=$?
+  [ $status = 2 ] && grep -q '^usage: battlog toggle$' "$work/err" && [ ! -e "$work/battlog.pid" ]
+}
+check "battlog toggle with an argument: status 2 and the usage, nothing started" refuses_argument
+: >"$work/err"
+check "the man page's synopsis names it" grep -qx '.B battlog toggle' "$root/packaging/battlog.1"
 
 # --- Start, then stop ------------------------------------------------------------------------
 sd=$(folder sd)
