@@ -78,3 +78,6 @@ battmon_test(battlog_openlog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_open
 
 # What battlog toggle takes for its logger: command lines, program paths, pid files, a zombie.
 battmon_test(battlog_processes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_processes_test.cpp LIBS battlog_toggle)
+# The toggle's lock on real folders; mkdir wrapped to act just before its second lock.
+battmon_test(battlog_togglelock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_togglelock_test.cpp
+  LIBS battlog_toggle WRAP mkdir)
