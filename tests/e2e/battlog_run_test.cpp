@@ -524,7 +524,8 @@ TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
 // The common case: deleted while the logger sleeps between readings at the default interval, a stop
 // then comes before the next reading could notice. The stop line would go into the deleted file.
 TEST_F(BattlogRun, ALogDeletedBeforeTheStopLineIsSaidNotWrittenUnseen) {
-  ProgramRun run = StartProgram(BattlogPath(), dir, {"-debug", "--output", "run.csv"}, {}, {}, ErrorOutput::Apart);
+  ProgramRun run =
+      StartProgram(BattlogPath(), dir, {"-debug", "--output", "run.csv"}, {}, {}, ErrorOutput::Apart);
   ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
   ASSERT_EQ(unlink((dir + "/run.csv").c_str()), 0);
   kill(run.pid, SIGTERM);

@@ -19,8 +19,8 @@ TEST(TogglePidFile, OnlyAPlainNumberIsAPid) {
     const char *text;
     long pid;  // 0: refused
   } cases[] = {
-      {"1234\n", 1234}, {"1234", 1234},  {"", 0},     {"\n", 0},          {"0\n", 0},
-      {"-12\n", 0},     {" 12\n", 0},    {"12 \n", 0}, {"1; touch x\n", 0}, {"1234\n5678\n", 0},
+      {"1234\n", 1234},   {"1234", 1234}, {"", 0},      {"\n", 0},           {"0\n", 0},
+      {"-12\n", 0},       {" 12\n", 0},   {"12 \n", 0}, {"1; touch x\n", 0}, {"1234\n5678\n", 0},
       {"99999999999", 0},
   };
   for (const Case &c : cases) {
@@ -66,8 +66,8 @@ TEST(ToggleProcesses, TheToggleLoggersCommandLineAndNoOther) {
 TEST(ToggleProcesses, ThisFoldersProgramEvenReplaced) {
   EXPECT_TRUE(IsProgramOf("/sd/b/battlog", "/sd/b"));
   EXPECT_TRUE(IsProgramOf("/sd/b/battlog (deleted)", "/sd/b"));
-  for (const char *other : {"/sd/b/battlog.new", "/sd/b/sub/battlog", "/sd/battlog", "/sd/bb/battlog", "/sd/b/battlogx",
-                            "/usr/bin/qemu-arm", ""})
+  for (const char *other : {"/sd/b/battlog.new", "/sd/b/sub/battlog", "/sd/battlog", "/sd/bb/battlog",
+                            "/sd/b/battlogx", "/usr/bin/qemu-arm", ""})
     EXPECT_FALSE(IsProgramOf(other, "/sd/b")) << other;
 }
 

@@ -246,8 +246,7 @@ int Toggle(const char *program) {
   std::string folder = cwd;
   long pid = PidInFile();
   switch (TakeToggleLock(folder, pid)) {
-    case LockTaken:
-      break;
+    case LockTaken: break;
     case LockBusy:
       // On the menu's output only: the output file belongs to the toggle at work.
       fprintf(stderr, "%sanother start or stop of battlog is under way; nothing done\n", Me);
@@ -257,7 +256,8 @@ int Toggle(const char *program) {
       Fail("cannot write in " + folder + " (a read-only or full card?): battlog not started");
       return ExitFailed;
     case LockStuck:
-      Fail(folder + "/" + ToggleLock + " stays taken; if no start or stop is under way, remove it: nothing done");
+      Fail(folder + "/" + ToggleLock +
+           " stays taken; if no start or stop is under way, remove it: nothing done");
       return ExitFailed;
   }
   pid = PidInFile();
