@@ -195,6 +195,7 @@ int Start(const char *program, const std::string &folder) {
   }
   fflush(NULL);
   pid_t child = fork();
+  int forkError = errno;
   if (child == 0) {
     close(pids);
     close(go[1]);
@@ -207,14 +208,13 @@ int Start(const char *program, const std::string &folder) {
   bool written = child > 0 && write(pids, number, static_cast<size_t>(n)) == n;
   if (close(pids) != 0) written = false;
   if (!written || rename(NewPidFile, PidFile) != 0) {
-    int cause = errno;
     close(go[1]);  // the child ends without logging
     if (child > 0) waitpid(child, NULL, 0);
     unlink(NewPidFile);
     if (child > 0)
       Fail("cannot write " + folder + "/" + PidFile + " (a full card?): battlog not started");
     else
-      Fail(std::string("cannot start battlog: ") + strerror(cause));
+      Fail(std::string("cannot start battlog: ") + strerror(forkError));
     return ExitFailed;
   }
   ssize_t told = write(go[1], "g", 1);
