@@ -216,6 +216,102 @@ TEST(ConsoleLayer, SignalsByNewlibsNumbers) {
   EXPECT_EQ(errno, EINVAL);
 }
 
+}  // namespace
+
+// rt_sigaction as the kernel makes it, with a signal delivered the moment it returns when a test
+// asks (kernel numbering): the window in which the layer's table must already hold the handler.
+// Or refused (EINVAL) without reaching the kernel.
+int SignalAfterRtSigaction = 0;
+bool RefuseRtSigaction = false;
+extern "C" long __real_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize);
+extern "C" long __wrap_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize) {
+  if (RefuseRtSigaction) return -EINVAL;  // 22 in both numberings
+  long result = __real_LinuxRtSigaction(signal, action, before, maskSize);
+  if (SignalAfterRtSigaction != 0 && result == 0) {
+    int kernel = SignalAfterRtSigaction;
+    SignalAfterRtSigaction = 0;
+    kill(getpid(), SignalFromKernel(kernel));
+  }
+  return result;
+}
+
+namespace {
+
+void Nothing(int) {}
+
+TEST(ConsoleLayer, ASignalRightAfterRtSigactionReachesTheNewHandler) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  Received = 0;
+  SignalAfterRtSigaction = SignalToKernel(SIGUSR2);
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "lost between rt_sigaction and the handler table";
+  // A call the kernel refuses leaves the handler the kernel still calls in the table.
+  action.sa_handler = Nothing;
+  RefuseRtSigaction = true;
+  EXPECT_EQ(sigaction(SIGUSR2, &action, nullptr), -1);
+  RefuseRtSigaction = false;
+  EXPECT_EQ(errno, EINVAL);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGUSR2), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "the refused handler took the kept one's place";
+  action.sa_handler = SIG_DFL;
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+}
+
+int Pipe[2];
+void WriteToPipe(int) { (void)!write(Pipe[1], "x", 1); }
+
+TEST(ConsoleLayer, SignalFlagsReachTheKernelOrAreRefused) {
+  struct sigaction action, before;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Nothing;
+  action.sa_flags = SA_RESTART | SA_NODEFER | SA_NOCLDSTOP;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+  ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_flags, SA_RESTART | SA_NODEFER | SA_NOCLDSTOP) << "as the kernel keeps them";
+  EXPECT_EQ(before.sa_handler, Nothing);
+  // A flag the layer cannot give the kernel (SA_SIGINFO's and SA_ONSTACK's usual bits, an unknown
+  // one) is refused, and the handler in place stays.
+  for (int flag : {2, 4, 0x1000}) {
+    action.sa_handler = OnSignal;
+    action.sa_flags = flag;
+    EXPECT_EQ(sigaction(SIGCHLD, &action, nullptr), -1) << flag;
+    EXPECT_EQ(errno, EINVAL);
+    ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+    EXPECT_EQ(before.sa_handler, Nothing) << flag;
+  }
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+
+  // SA_RESETHAND: the handler runs once, then the default is back.
+  action.sa_handler = OnSignal;
+  action.sa_flags = SA_RESETHAND;
+  ASSERT_EQ(sigaction(SIGURG, &action, nullptr), 0);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGURG), 0);
+  EXPECT_EQ(Received, SIGURG);
+  ASSERT_EQ(sigaction(SIGURG, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_handler, SIG_DFL);
+
+  // SA_RESTART: a read the alarm interrupts goes on and gets the byte its handler wrote.
+  ASSERT_EQ(pipe(Pipe), 0);
+  action.sa_handler = WriteToPipe;
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  alarm(1);
+  char byte = 0;
+  EXPECT_EQ(read(Pipe[0], &byte, 1), 1) << (errno == EINTR ? "interrupted: no SA_RESTART" : strerror(errno));
+  EXPECT_EQ(byte, 'x');
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  close(Pipe[0]);
+  close(Pipe[1]);
+}
+
 TEST(ConsoleLayer, ClocksAndWaits) {
   EXPECT_GT(time(nullptr), 1600000000) << "a wall clock in seconds since 1970";
   struct timespec now;
