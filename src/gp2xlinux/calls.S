@@ -51,5 +51,6 @@
         CALL    LinuxFstat64, 197
         CALL    LinuxGetdents64, 217
         CALL    LinuxChdir, 12
+        CALL    LinuxRename, 38
 
         .section .note.GNU-stack,"",%progbits

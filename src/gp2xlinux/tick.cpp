@@ -78,8 +78,8 @@ long Measure() {
       previous = 0;
       continue;
     }
-    long hz =
-        PlausibleTicksPerSecond(last.Ticks - first.Ticks, last.Before - first.After, last.After - first.Before);
+    long hz = PlausibleTicksPerSecond(last.Ticks - first.Ticks, last.Before - first.After,
+                                      last.After - first.Before);
     if (hz != 0 && hz == previous) return hz;
     if (hz == 0 && span < LongestSpanUs) span *= 2;
     previous = hz;

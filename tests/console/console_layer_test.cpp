@@ -87,6 +87,7 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   EXPECT_EQ(st.st_size, 13);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u);  // the umask may take bits away, never add them
+  EXPECT_EQ(st.st_nlink, 1u) << "a file with one name";
   EXPECT_EQ(ftruncate(fd, 6), 0);
   EXPECT_EQ(close(fd), 0);
   EXPECT_EQ(ReadFile(path), "first\n");
@@ -108,6 +109,15 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   close(folder);
   EXPECT_EQ(open(path.c_str(), O_RDONLY | O_DIRECTORY), -1);
   EXPECT_EQ(errno, ENOTDIR);
+  // A file's names, as the logger tells a log moved away (still one) from one deleted (none).
+  fd = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(rename(path.c_str(), Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u) << "moved away";
+  ASSERT_EQ(unlink(Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 0u) << "deleted";
+  close(fd);
 }
 
 TEST_F(Folder, ErrorsAsNewlibNumbersThem) {
@@ -329,6 +339,13 @@ TEST(ConsoleLayer, ClocksAndWaits) {
   wait.tv_usec = 50000;
   EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
   EXPECT_TRUE(FD_ISSET(fds[0], &readable));
+  // The seconds reach the kernel, which writes back what is left of them: a wait of 5 s that
+  // ends at once leaves more than 4 (a second of margin for a loaded machine).
+  wait.tv_sec = 5;
+  wait.tv_usec = 0;
+  EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
+  EXPECT_GT(wait.tv_sec * 1000000 + wait.tv_usec, 4000000)
+      << wait.tv_sec << " s " << wait.tv_usec << " us left";
   close(fds[0]);
   close(fds[1]);
   struct timespec nap = {0, 20000000};

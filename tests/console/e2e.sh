@@ -64,6 +64,22 @@ for signal in TERM INT HUP QUIT USR1 USR2 ALRM PWR; do
   fi
 done
 
+# A log moved away or deleted while logging ends the run, each said as what it is (the count of
+# the file's names, st_nlink, tells them apart).
+for change in "mv runs/gone.csv moved-away.csv|was moved away" "rm runs/gone.csv|was deleted"; do
+  command=${change%|*} said=${change#*|}
+  logger --interval 0.05 --output runs/gone.csv >gone.out 2>gone.err
+  wait_lines runs/gone.csv 2 || true
+  $command
+  for ((i = 0; i < 400; i++)); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  kill -TERM $pid 2>/dev/null || true
+  wait $pid || true
+  if grep -q "runs/gone.csv $said while logging" gone.err; then pass "a log that $said: said so"; else
+    fail "a log that $said: $(cat gone.err)"
+  fi
+done
+rm -f moved-away.csv
+
 # The notice on the screen: a file of the console's screen size stands for /dev/fb0 (the ioctl that
 # asks a framebuffer's geometry fails on it, through the layer, as ENOTTY).
 head -c 153600 /dev/zero >screen.fb
