@@ -157,7 +157,7 @@ TEST_F(ConsoleSdlMonitorTexts, EveryStatusAndModelLineRendersAsTheRealLibrarys) 
                            "Charge level: 3 (833)"})
     EXPECT_TRUE(texts.count(line)) << "the monitor no longer shows " << line;
 
-  EXPECT_GT(texts.size(), 3u * 1100u);
+  EXPECT_GT(texts.size(), 2u * 1100u);  // F100 and PC/DEBUG share their lines but the first
   BothFonts fonts;
   for (const std::string &text : texts) ExpectSameText(fonts, text);
 }
