@@ -86,29 +86,31 @@ std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
 }
 
 // Both libraries' answer for one input: the surface, or the same null and the same error text.
+// False when they differ.
 template <typename Real, typename Mine>
-void ExpectSame(const std::string &what, Real real, Mine mine) {
+bool ExpectSame(const std::string &what, Real real, Mine mine) {
   SDL_ClearError();
   SDL_Surface *r = real();
   std::string realError = SDL_GetError();
   SDL_ClearError();
   SDL_Surface *m = mine();
   std::string mineError = SDL_GetError();
-  EXPECT_EQ(Difference(r, m), "") << what;
-  if (!r) {
-    EXPECT_EQ(realError, mineError) << what;
-  }
+  std::string difference = Difference(r, m);
+  if (difference.empty() && !r && realError != mineError)
+    difference = "errors: real \"" + realError + "\", mine \"" + mineError + "\"";
+  EXPECT_EQ(difference, "") << what;
   SDL_FreeSurface(r);
   SDL_FreeSurface(m);
+  return difference.empty();
 }
 
-// Both fonts opened on the staged font, both libraries initialised.
+// Both fonts opened on one font file (the staged font unless named), both libraries initialised.
 struct BothFonts {
-  explicit BothFonts(int size = FontSize) {
+  explicit BothFonts(int size = FontSize, const std::string &file = StagedFont()) {
     EXPECT_EQ(TTF_Init(), 0);
     EXPECT_EQ(ConsoleTTF_Init(), 0);
-    real = TTF_OpenFont(StagedFont().c_str(), size);
-    mine = ConsoleTTF_OpenFont(StagedFont().c_str(), size);
+    real = TTF_OpenFont(file.c_str(), size);
+    mine = ConsoleTTF_OpenFont(file.c_str(), size);
     EXPECT_TRUE(real && mine) << SDL_GetError();
   }
   ~BothFonts() {
@@ -123,10 +125,22 @@ struct BothFonts {
 
 const SDL_Color White = {255, 255, 255, 0};
 
-void ExpectSameText(BothFonts &fonts, const std::string &text, SDL_Color colour = TextColor) {
-  ExpectSame(
+bool ExpectSameText(BothFonts &fonts, const std::string &text, SDL_Color colour = TextColor) {
+  return ExpectSame(
       "\"" + text + "\"", [&] { return TTF_RenderText_Blended(fonts.real, text.c_str(), colour); },
       [&] { return ConsoleTTF_RenderText_Blended(fonts.mine, text.c_str(), colour); });
+}
+
+// Renders each text with both, stopping after ten that differ (a fault in the module would
+// otherwise report thousands).
+void ExpectSameTexts(BothFonts &fonts, const std::vector<std::string> &texts) {
+  int differing = 0;
+  for (const std::string &text : texts) {
+    if (!ExpectSameText(fonts, text) && ++differing == 10) {
+      ADD_FAILURE() << "stopped after ten texts that differ";
+      return;
+    }
+  }
 }
 
 std::string PrintableAscii() {
@@ -159,7 +173,7 @@ TEST_F(ConsoleSdlMonitorTexts, EveryStatusAndModelLineRendersAsTheRealLibrarys) 
 
   EXPECT_GT(texts.size(), 2u * 1100u);  // F100 and PC/DEBUG share their lines but the first
   BothFonts fonts;
-  for (const std::string &text : texts) ExpectSameText(fonts, text);
+  ExpectSameTexts(fonts, std::vector<std::string>(texts.begin(), texts.end()));
 }
 
 // Every glyph alone, all of them in a row, and every pair (where a glyph wider than its advance
@@ -168,16 +182,36 @@ TEST(ConsoleSdlGlyphs, PrintableAsciiRendersAsTheRealLibrarys) {
   const std::string all = PrintableAscii();
   {
     BothFonts fonts;
-    ExpectSameText(fonts, all);
     ExpectSameText(fonts, all, SDL_Color{12, 200, 77, 0});
+    std::vector<std::string> texts = {all};
     for (char a : all) {
-      ExpectSameText(fonts, std::string(1, a));
-      for (char b : all) ExpectSameText(fonts, std::string{a, b});
+      texts.push_back(std::string(1, a));
+      for (char b : all) texts.push_back(std::string{a, b});
     }
+    ExpectSameTexts(fonts, texts);
   }
   for (int size : {6, 8, 12, 16, 24, 36}) {
     BothFonts fonts(size);
     ExpectSameText(fonts, all);
+  }
+}
+
+// A proportional font with kerning, in case the monitor is built with another font
+// (-DBATTMON_FONT_SOURCE): glyphs reaching left of the pen and past their advance, kerned pairs.
+TEST(ConsoleSdlGlyphs, AProportionalKernedFontRendersAsTheRealLibrarys) {
+  const std::string all = PrintableAscii();
+  for (const char *name : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string("/usr/share/fonts/truetype/dejavu/") + name;
+    for (int size : {FontSize, 17}) {
+      BothFonts fonts(size, file);
+      std::vector<std::string> texts = {all, "AVA To Ty WAVE jjj fff", "J", "Jj", "(J)"};
+      if (size == FontSize) {
+        for (char a : all)
+          for (char b : all) texts.push_back(std::string{a, b});
+      }
+      ExpectSameTexts(fonts, texts);
+    }
   }
 }
 
