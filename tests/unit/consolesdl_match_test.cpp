@@ -183,7 +183,9 @@ TEST(ConsoleSdlGlyphs, PrintableAsciiRendersAsTheRealLibrarys) {
   {
     BothFonts fonts;
     ExpectSameText(fonts, all, SDL_Color{12, 200, 77, 0});
-    std::vector<std::string> texts = {all};
+    std::string latin1;  // what TTF_RenderText takes beyond ASCII
+    for (int c = 0xA0; c <= 0xFF; ++c) latin1 += char(c);
+    std::vector<std::string> texts = {all, latin1};
     for (char a : all) {
       texts.push_back(std::string(1, a));
       for (char b : all) texts.push_back(std::string{a, b});
@@ -251,6 +253,12 @@ TEST(ConsoleSdlFonts, OpenFailuresAndInitCountsAreTheRealLibrarys) {
   WriteFile("notafont.ttf", "not a font at all\n");
   WriteFile("empty.ttf", "");
   EXPECT_EQ(TTF_WasInit(), ConsoleTTF_WasInit());
+  SDL_ClearError();
+  EXPECT_EQ(TTF_OpenFont(StagedFont().c_str(), FontSize), nullptr);  // before TTF_Init
+  std::string realError = SDL_GetError();
+  SDL_ClearError();
+  EXPECT_EQ(ConsoleTTF_OpenFont(StagedFont().c_str(), FontSize), nullptr);
+  EXPECT_EQ(realError, SDL_GetError());
   for (const char *file : {"missing.ttf", "notafont.ttf", "empty.ttf"}) {
     BothFonts fonts;
     SDL_ClearError();
