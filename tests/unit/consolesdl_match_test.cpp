@@ -253,12 +253,11 @@ TEST(ConsoleSdlFonts, OpenFailuresAndInitCountsAreTheRealLibrarys) {
   WriteFile("notafont.ttf", "not a font at all\n");
   WriteFile("empty.ttf", "");
   EXPECT_EQ(TTF_WasInit(), ConsoleTTF_WasInit());
-  SDL_ClearError();
-  EXPECT_EQ(TTF_OpenFont(StagedFont().c_str(), FontSize), nullptr);  // before TTF_Init
-  std::string realError = SDL_GetError();
-  SDL_ClearError();
+  // Before TTF_Init: the real library's text, taken from it once; it is not asked here, as it
+  // opens the file before it finds itself uninitialised and never closes it (a leak in the
+  // sanitized build). The module checks first.
   EXPECT_EQ(ConsoleTTF_OpenFont(StagedFont().c_str(), FontSize), nullptr);
-  EXPECT_EQ(realError, SDL_GetError());
+  EXPECT_STREQ(SDL_GetError(), "Library not initialized");
   for (const char *file : {"missing.ttf", "notafont.ttf", "empty.ttf"}) {
     BothFonts fonts;
     SDL_ClearError();
