@@ -21,7 +21,8 @@ struct PngLoad {
 
 void ReadFromRWops(png_structp png, png_bytep data, png_size_t length) {
   SDL_RWops *file = static_cast<SDL_RWops *>(png_get_io_ptr(png));
-  if (SDL_RWread(file, data, 1, static_cast<int>(length)) != static_cast<int>(length)) png_error(png, "Read Error");
+  if (SDL_RWread(file, data, 1, static_cast<int>(length)) != static_cast<int>(length))
+    png_error(png, "Read Error");
 }
 
 // The masks of pixels whose channels lie in memory as R, G, B(, A).
@@ -58,8 +59,8 @@ void KeyFromTransparency(png_structp png, png_infop info, int colourType, SDL_Su
     }
   } else if (colourType == PNG_COLOR_TYPE_RGB && colour) {
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
-                    SDL_MapRGB(surface->format, static_cast<Uint8>(colour->red), static_cast<Uint8>(colour->green),
-                               static_cast<Uint8>(colour->blue)));
+                    SDL_MapRGB(surface->format, static_cast<Uint8>(colour->red),
+                               static_cast<Uint8>(colour->green), static_cast<Uint8>(colour->blue)));
   }
 }
 

@@ -50,22 +50,40 @@ std::string Hex(Uint32 value) {
 // Empty when both surfaces are the same to the byte (format, masks, key, palette, size, pitch,
 // pixels); otherwise the first difference.
 std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
-  if (!real || !mine) return real == mine ? "" : std::string("only ") + (real ? "mine" : "the real one") + " is null";
+  if (!real || !mine)
+    return real == mine ? "" : std::string("only ") + (real ? "mine" : "the real one") + " is null";
   const SDL_PixelFormat &a = *real->format, &b = *mine->format;
   std::ostringstream out;
-#define SAME(field, what)                                                           \
-  if ((what a.field) != (what b.field)) {                                           \
-    out << #field << ": real " << Hex(what a.field) << ", mine " << Hex(what b.field); \
-    return out.str();                                                               \
+  const struct {
+    const char *name;
+    Uint32 real, mine;
+  } fields[] = {
+      {"BitsPerPixel", a.BitsPerPixel, b.BitsPerPixel},
+      {"BytesPerPixel", a.BytesPerPixel, b.BytesPerPixel},
+      {"Rmask", a.Rmask, b.Rmask},
+      {"Gmask", a.Gmask, b.Gmask},
+      {"Bmask", a.Bmask, b.Bmask},
+      {"Amask", a.Amask, b.Amask},
+      {"Rshift", a.Rshift, b.Rshift},
+      {"Gshift", a.Gshift, b.Gshift},
+      {"Bshift", a.Bshift, b.Bshift},
+      {"Ashift", a.Ashift, b.Ashift},
+      {"Rloss", a.Rloss, b.Rloss},
+      {"Gloss", a.Gloss, b.Gloss},
+      {"Bloss", a.Bloss, b.Bloss},
+      {"Aloss", a.Aloss, b.Aloss},
+      {"colorkey", a.colorkey, b.colorkey},
+      {"alpha", a.alpha, b.alpha},
+      {"flags", real->flags, mine->flags},
+  };
+  for (const auto &field : fields) {
+    if (field.real != field.mine)
+      return std::string(field.name) + ": real " + Hex(field.real) + ", mine " + Hex(field.mine);
   }
-  SAME(BitsPerPixel, +) SAME(BytesPerPixel, +) SAME(Rmask, +) SAME(Gmask, +) SAME(Bmask, +) SAME(Amask, +)
-  SAME(Rshift, +) SAME(Gshift, +) SAME(Bshift, +) SAME(Ashift, +) SAME(Rloss, +) SAME(Gloss, +)
-  SAME(Bloss, +) SAME(Aloss, +) SAME(colorkey, +) SAME(alpha, +)
-#undef SAME
   if (real->flags != mine->flags) return "flags: real " + Hex(real->flags) + ", mine " + Hex(mine->flags);
   if (real->w != mine->w || real->h != mine->h || real->pitch != mine->pitch) {
-    out << "size: real " << real->w << "x" << real->h << " pitch " << real->pitch << ", mine " << mine->w << "x"
-        << mine->h << " pitch " << mine->pitch;
+    out << "size: real " << real->w << "x" << real->h << " pitch " << real->pitch << ", mine " << mine->w
+        << "x" << mine->h << " pitch " << mine->pitch;
     return out.str();
   }
   if (!a.palette != !b.palette) return "only one has a palette";
@@ -77,8 +95,8 @@ std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
   const Uint8 *p = static_cast<const Uint8 *>(real->pixels), *q = static_cast<const Uint8 *>(mine->pixels);
   for (int i = 0; i < real->pitch * real->h; ++i) {
     if (p[i] != q[i]) {
-      out << "byte " << i % real->pitch << " of row " << i / real->pitch << ": real " << Hex(p[i]) << ", mine "
-          << Hex(q[i]);
+      out << "byte " << i % real->pitch << " of row " << i / real->pitch << ": real " << Hex(p[i])
+          << ", mine " << Hex(q[i]);
       return out.str();
     }
   }
@@ -166,9 +184,9 @@ TEST_F(ConsoleSdlMonitorTexts, EveryStatusAndModelLineRendersAsTheRealLibrarys) 
   }
   RecordBlits = false;
   std::set<std::string> texts(Rendered.begin(), Rendered.end());
-  for (const char *line : {"GP2X F100", "GP2X F200", "PC/DEBUG Mode", "Error reading \"/dev/batt\"",
-                           "Error reading \"/dev/mmsp2adc\"", "Charge level: 0 (608 Aprox.)",
-                           "Charge level: 3 (833)"})
+  for (const char *line :
+       {"GP2X F100", "GP2X F200", "PC/DEBUG Mode", "Error reading \"/dev/batt\"",
+        "Error reading \"/dev/mmsp2adc\"", "Charge level: 0 (608 Aprox.)", "Charge level: 3 (833)"})
     EXPECT_TRUE(texts.count(line)) << "the monitor no longer shows " << line;
 
   EXPECT_GT(texts.size(), 2u * 1100u);  // F100 and PC/DEBUG share their lines but the first
@@ -240,7 +258,8 @@ TEST(ConsoleSdlMetrics, FontGlyphAndTextMetricsAreTheRealLibrarys) {
       EXPECT_EQ(std::vector<int>(r, r + 5), std::vector<int>(m, m + 5)) << "'" << c << "' at " << size;
     }
     int rw = -1, rh = -1, mw = -2, mh = -2;
-    EXPECT_EQ(TTF_SizeText(fonts.real, all.c_str(), &rw, &rh), ConsoleTTF_SizeText(fonts.mine, all.c_str(), &mw, &mh));
+    EXPECT_EQ(TTF_SizeText(fonts.real, all.c_str(), &rw, &rh),
+              ConsoleTTF_SizeText(fonts.mine, all.c_str(), &mw, &mh));
     EXPECT_EQ(rw, mw) << size;
     EXPECT_EQ(rh, mh) << size;
   }
@@ -305,8 +324,9 @@ void WritePng(const std::string &path, const PngCase &c) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, file);
-  png_set_IHDR(png, info, w, h, c.depth, c.colourType, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, w, h, c.depth, c.colourType,
+               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   const int levels = 1 << c.depth;
   std::vector<png_color> palette;
   if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -325,8 +345,8 @@ void WritePng(const std::string &path, const PngCase &c) {
       png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_write_info(png, info);
-  const int channels = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                       : c.colourType == PNG_COLOR_TYPE_RGB    ? 3
+  const int channels = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                       : c.colourType == PNG_COLOR_TYPE_RGB        ? 3
                        : c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                    : 1;
   const int modulus = c.colourType == PNG_COLOR_TYPE_PALETTE ? int(palette.size()) : levels;
@@ -410,7 +430,8 @@ TEST(ConsoleSdlPictures, FailuresGiveTheRealLibrarysErrors) {
   WriteFile("damaged.png", damaged);
   WriteFile("baddata.png", badData);
   testing::internal::CaptureStderr();  // libpng says what it found on standard error
-  for (const char *name : {"missing.png", "empty.png", "text.png", "signature.png", "cut.png", "damaged.png", "baddata.png"})
+  for (const char *name :
+       {"missing.png", "empty.png", "text.png", "signature.png", "cut.png", "damaged.png", "baddata.png"})
     ExpectSamePicture(name);
   testing::internal::GetCapturedStderr();
 }
