@@ -313,7 +313,7 @@ struct PngCase {
   int colourType;
   int depth;
   bool interlaced;
-  int transparent;  // tRNS: -1 none; a palette index, grey level or RGB level made transparent
+  std::vector<int> trns;  // a palette's alphas, or the one grey or RGB level made transparent; none if empty
 };
 
 // A small picture of the case's type whose samples cover the depth's whole range.
@@ -334,11 +334,10 @@ void WritePng(const std::string &path, const PngCase &c) {
       palette.push_back(png_color{Uint8(i * 29), Uint8(255 - i * 17), Uint8(i * i)});
     png_set_PLTE(png, info, palette.data(), int(palette.size()));
   }
-  if (c.transparent >= 0) {
-    std::vector<png_byte> alphas(c.transparent + 1, 255);
-    alphas[c.transparent] = 0;
-    png_color_16 key = {0, png_uint_16(c.transparent), png_uint_16(c.transparent), png_uint_16(c.transparent),
-                        png_uint_16(c.transparent)};
+  if (!c.trns.empty()) {
+    std::vector<png_byte> alphas(c.trns.begin(), c.trns.end());
+    const png_uint_16 level = png_uint_16(c.trns[0]);
+    png_color_16 key = {0, level, level, level, level};
     if (c.colourType == PNG_COLOR_TYPE_PALETTE)
       png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
     else
@@ -385,26 +384,34 @@ TEST(ConsoleSdlPictures, TheMonitorsPicturesLoadAsWithTheRealLibrary) {
 // A picture replaced by one of another PNG type loads as SDL_image loads it too.
 TEST(ConsoleSdlPictures, EveryPngColourTypeLoadsAsWithTheRealLibrary) {
   const PngCase cases[] = {
-      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, -1},
-      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, -1},
-      {"rgba8-interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, -1},
-      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, -1},
-      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, -1},
-      {"rgb8-key", PNG_COLOR_TYPE_RGB, 8, false, 5},
-      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, -1},
-      {"grey-alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, -1},
-      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, -1},
-      {"grey2", PNG_COLOR_TYPE_GRAY, 2, false, -1},
-      {"grey4", PNG_COLOR_TYPE_GRAY, 4, false, -1},
-      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, -1},
-      {"grey16", PNG_COLOR_TYPE_GRAY, 16, false, -1},
-      {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, -1},
-      {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false, -1},
-      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, -1},
-      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, -1},
-      {"palette8-interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, -1},
-      {"palette8-key", PNG_COLOR_TYPE_PALETTE, 8, false, 3},
-      {"palette4-key0", PNG_COLOR_TYPE_PALETTE, 4, false, 0},
+      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}},
+      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {}},
+      {"rgba8-interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {}},
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, {}},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, {}},
+      {"rgb8-key", PNG_COLOR_TYPE_RGB, 8, false, {5}},
+      {"rgb16-key", PNG_COLOR_TYPE_RGB, 16, false, {300}},
+      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}},
+      {"grey-alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {}},
+      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, {}},
+      {"grey2", PNG_COLOR_TYPE_GRAY, 2, false, {}},
+      {"grey4", PNG_COLOR_TYPE_GRAY, 4, false, {}},
+      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, {}},
+      {"grey16", PNG_COLOR_TYPE_GRAY, 16, false, {}},
+      {"grey2-key", PNG_COLOR_TYPE_GRAY, 2, false, {2}},
+      {"grey8-key", PNG_COLOR_TYPE_GRAY, 8, false, {7}},
+      {"grey16-key", PNG_COLOR_TYPE_GRAY, 16, false, {0x0203}},
+      {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, {}},
+      {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false, {}},
+      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, {}},
+      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, {}},
+      {"palette8-interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, {}},
+      {"palette8-key", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 255, 255, 0}},
+      {"palette4-key0", PNG_COLOR_TYPE_PALETTE, 4, false, {0}},
+      {"palette8-opaque-trns", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 255}},
+      {"palette8-two-transparent", PNG_COLOR_TYPE_PALETTE, 8, false, {0, 255, 0}},
+      {"palette8-translucent", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 0, 128}},
+      {"palette2-translucent", PNG_COLOR_TYPE_PALETTE, 2, false, {1}},
   };
   InTempDir dir("consolesdl");
   for (const PngCase &c : cases) {
