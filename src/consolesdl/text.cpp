@@ -228,7 +228,9 @@ SDL_Surface *TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color 
       for (int col = 0; col < columns; ++col) {
         const int at = x + box.minX + col;
         if (at < 0 || at >= width) continue;
-        pixels[y * stride + at] |= colour | (static_cast<Uint32>(from[col]) << 24);
+        // ORed in, as SDL_ttf does: where a glyph overhangs its neighbour (a W), the two
+        // coverages combine bitwise rather than one replacing the other.
+        pixels[y * stride + at] |= static_cast<Uint32>(from[col]) << 24;
       }
     }
     x += box.advance;
