@@ -28,9 +28,28 @@ bool ReadButtonDevice(int fd, uint32_t &raw) {
 }
 
 // The stick's eight directions, then START to Y, in bits 0 to 15 as in SDL's numbering; the volume
-// buttons and the stick's press higher up.
+// buttons and the stick's press higher up. One line a button, for an owner to correct.
+// clang-format off
 const ButtonBit ButtonTable[ButtonCount] = {
-    {0, 0, "UP"},         {1, 1, "UP-LEFT"}, {2, 2, "LEFT"},     {3, 3, "DOWN-LEFT"}, {4, 4, "DOWN"},
-    {5, 5, "DOWN-RIGHT"}, {6, 6, "RIGHT"},   {7, 7, "UP-RIGHT"}, {8, 8, "START"},     {9, 9, "SELECT"},
-    {10, 10, "L"},        {11, 11, "R"},     {12, 12, "A"},      {13, 13, "B"},       {14, 14, "X"},
-    {15, 15, "Y"},        {23, 16, "VOL+"},  {22, 17, "VOL-"},   {27, 18, "PUSH"}};
+    // raw bit, SDL button, name
+    {0, 0, "UP"},
+    {1, 1, "UP-LEFT"},
+    {2, 2, "LEFT"},
+    {3, 3, "DOWN-LEFT"},
+    {4, 4, "DOWN"},
+    {5, 5, "DOWN-RIGHT"},
+    {6, 6, "RIGHT"},
+    {7, 7, "UP-RIGHT"},
+    {8, 8, "START"},
+    {9, 9, "SELECT"},
+    {10, 10, "L"},
+    {11, 11, "R"},
+    {12, 12, "A"},
+    {13, 13, "B"},
+    {14, 14, "X"},
+    {15, 15, "Y"},
+    {23, 16, "VOL+"},
+    {22, 17, "VOL-"},
+    {27, 18, "PUSH"},
+};
+// clang-format on
