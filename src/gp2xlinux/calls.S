@@ -51,9 +51,9 @@
         CALL    LinuxFstat64, 197
         CALL    LinuxGetdents64, 217
         CALL    LinuxChdir, 12
+        CALL    LinuxRename, 38
         CALL    LinuxFork, 2
         CALL    LinuxSetsid, 66
         CALL    LinuxWait4, 114
-        CALL    LinuxRename, 38
 
         .section .note.GNU-stack,"",%progbits

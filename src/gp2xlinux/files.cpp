@@ -75,9 +75,6 @@ int _link(const char *, const char *) {
   return -1;
 }
 
-// rename itself: newlib's would link and unlink, which is not atomic and which vfat cannot do.
-int rename(const char *from, const char *to) { return static_cast<int>(CallResult(LinuxRename(from, to))); }
-
 int fsync(int fd) { return static_cast<int>(CallResult(LinuxFsync(fd))); }
 
 int ftruncate(int fd, off_t length) {
@@ -101,6 +98,10 @@ char *getcwd(char *buffer, size_t size) {
   if (CallResult(LinuxGetcwd(buffer, size)) < 0) return NULL;
   return buffer;
 }
+
+// newlib's own rename links and unlinks, and the layer has no link: Linux's rename, which also
+// replaces an existing file in one step.
+int rename(const char *from, const char *to) { return static_cast<int>(CallResult(LinuxRename(from, to))); }
 
 int symlink(const char *target, const char *path) {
   return static_cast<int>(CallResult(LinuxSymlink(target, path)));

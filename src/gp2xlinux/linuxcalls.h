@@ -38,10 +38,10 @@ long LinuxGetcwd(char *buffer, size_t size);
 long LinuxStat64(const char *path, void *stat);
 long LinuxFstat64(long fd, void *stat);
 long LinuxGetdents64(long fd, void *buffer, size_t size);
+long LinuxRename(const char *from, const char *to);
 long LinuxFork();
 long LinuxSetsid();
 long LinuxWait4(long pid, int *status, long options, void *usage);
-long LinuxRename(const char *from, const char *to);
 void ConsoleSigreturn();
 void ConsoleRtSigreturn();
 }

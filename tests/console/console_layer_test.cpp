@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stddef.h>
-#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -17,6 +18,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gp2xlinux/kernel.h"
 #include "gp2xlinux/translate.h"
@@ -86,6 +88,7 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   EXPECT_EQ(st.st_size, 13);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u);  // the umask may take bits away, never add them
+  EXPECT_EQ(st.st_nlink, 1u) << "a file with one name";
   EXPECT_EQ(ftruncate(fd, 6), 0);
   EXPECT_EQ(close(fd), 0);
   EXPECT_EQ(ReadFile(path), "first\n");
@@ -107,14 +110,15 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   close(folder);
   EXPECT_EQ(open(path.c_str(), O_RDONLY | O_DIRECTORY), -1);
   EXPECT_EQ(errno, ENOTDIR);
-
-  // The toggle's pid file: written beside, then renamed over the old one in one step.
-  WriteFile(Path("pid.new"), "42\n");
-  WriteFile(Path("pid"), "41\n");
-  ASSERT_EQ(rename(Path("pid.new").c_str(), Path("pid").c_str()), 0) << strerror(errno);
-  EXPECT_EQ(ReadFile(Path("pid")), "42\n");
-  EXPECT_EQ(rename(Path("pid.new").c_str(), Path("pid").c_str()), -1);
-  EXPECT_EQ(errno, ENOENT);
+  // A file's names, as the logger tells a log moved away (still one) from one deleted (none).
+  fd = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(rename(path.c_str(), Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u) << "moved away";
+  ASSERT_EQ(unlink(Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 0u) << "deleted";
+  close(fd);
 }
 
 TEST_F(Folder, ErrorsAsNewlibNumbersThem) {
@@ -157,6 +161,46 @@ TEST_F(Folder, FoldersListedOverGetdents64) {
   EXPECT_EQ(errno, ENOENT);
 }
 
+// The test seam's framebuffer (src/gp2xlinux/testseam), which the console's libraries drive as
+// their driver: the geometry the test set, a pan that moves the visible page, and the kernel's
+// answer for any other file.
+TEST_F(Folder, TheSeamAnswersTheFramebuffersRequestsOnItsStandIn) {
+  uint32_t var[40], fix[17];
+  WriteFile(Path("fb0"), std::string(704 * 480, '\0'));
+  WriteFile(Path("other"), "");
+  setenv("GP2XLINUX_TEST_FB", ("file=" + Path("fb0") + ",line=704,yvirtual=480").c_str(), 1);
+  int fd = open(Path("fb0").c_str(), O_RDWR), other = open(Path("other").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ioctl(fd, 0x4600, var), 0) << "FBIOGET_VSCREENINFO";
+  EXPECT_EQ(std::vector<uint32_t>(var, var + 7), (std::vector<uint32_t>{320, 240, 320, 480, 0, 0, 16}));
+  EXPECT_EQ(var[8], 11u) << "red at bit 11: RGB565";
+  ASSERT_EQ(ioctl(fd, 0x4602, fix), 0) << "FBIOGET_FSCREENINFO";
+  EXPECT_EQ(fix[11], 704u) << "line_length";
+  EXPECT_EQ(fix[5], 704u * 480) << "smem_len";
+  var[5] = 240;
+  ASSERT_EQ(ioctl(fd, 0x4606, var), 0) << "FBIOPAN_DISPLAY to the second page";
+  var[5] = 241;
+  EXPECT_EQ(ioctl(fd, 0x4606, var), -1) << "a page past the virtual screen";
+  EXPECT_EQ(errno, EINVAL);
+  var[0] = 640;  // a fixed-mode driver: FBIOPUT_VSCREENINFO gives back its one mode
+  var[5] = 0;
+  ASSERT_EQ(ioctl(fd, 0x4601, var), 0) << "FBIOPUT_VSCREENINFO";
+  EXPECT_EQ(var[0], 320u);
+  EXPECT_EQ(var[5], 0u);
+  var[5] = 240;
+  ASSERT_EQ(ioctl(fd, 0x4606, var), 0);
+  memset(var, 0, sizeof var);
+  ASSERT_EQ(ioctl(fd, 0x4600, var), 0);
+  EXPECT_EQ(var[5], 240u) << "the pan is the visible page";
+  EXPECT_EQ(ioctl(other, 0x4600, var), -1) << "another file is no framebuffer";
+  EXPECT_EQ(errno, ENOTTY);
+  unsetenv("GP2XLINUX_TEST_FB");
+  EXPECT_EQ(ioctl(fd, 0x4600, var), -1) << "the seam off: the kernel's answer";
+  EXPECT_EQ(errno, ENOTTY);
+  close(fd);
+  close(other);
+}
+
 volatile sig_atomic_t Received = 0;
 void OnSignal(int signal) { Received = signal; }
 
@@ -183,6 +227,102 @@ TEST(ConsoleLayer, SignalsByNewlibsNumbers) {
   EXPECT_EQ(errno, EINVAL);
 }
 
+}  // namespace
+
+// rt_sigaction as the kernel makes it, with a signal delivered the moment it returns when a test
+// asks (kernel numbering): the window in which the layer's table must already hold the handler.
+// Or refused (EINVAL) without reaching the kernel.
+int SignalAfterRtSigaction = 0;
+bool RefuseRtSigaction = false;
+extern "C" long __real_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize);
+extern "C" long __wrap_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize) {
+  if (RefuseRtSigaction) return -EINVAL;  // 22 in both numberings
+  long result = __real_LinuxRtSigaction(signal, action, before, maskSize);
+  if (SignalAfterRtSigaction != 0 && result == 0) {
+    int kernel = SignalAfterRtSigaction;
+    SignalAfterRtSigaction = 0;
+    kill(getpid(), SignalFromKernel(kernel));
+  }
+  return result;
+}
+
+namespace {
+
+void Nothing(int) {}
+
+TEST(ConsoleLayer, ASignalRightAfterRtSigactionReachesTheNewHandler) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  Received = 0;
+  SignalAfterRtSigaction = SignalToKernel(SIGUSR2);
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "lost between rt_sigaction and the handler table";
+  // A call the kernel refuses leaves the handler the kernel still calls in the table.
+  action.sa_handler = Nothing;
+  RefuseRtSigaction = true;
+  EXPECT_EQ(sigaction(SIGUSR2, &action, nullptr), -1);
+  RefuseRtSigaction = false;
+  EXPECT_EQ(errno, EINVAL);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGUSR2), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "the refused handler took the kept one's place";
+  action.sa_handler = SIG_DFL;
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+}
+
+int Pipe[2];
+void WriteToPipe(int) { (void)!write(Pipe[1], "x", 1); }
+
+TEST(ConsoleLayer, SignalFlagsReachTheKernelOrAreRefused) {
+  struct sigaction action, before;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Nothing;
+  action.sa_flags = SA_RESTART | SA_NODEFER | SA_NOCLDSTOP;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+  ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_flags, SA_RESTART | SA_NODEFER | SA_NOCLDSTOP) << "as the kernel keeps them";
+  EXPECT_EQ(before.sa_handler, Nothing);
+  // A flag the layer cannot give the kernel (SA_SIGINFO's and SA_ONSTACK's usual bits, an unknown
+  // one) is refused, and the handler in place stays.
+  for (int flag : {2, 4, 0x1000}) {
+    action.sa_handler = OnSignal;
+    action.sa_flags = flag;
+    EXPECT_EQ(sigaction(SIGCHLD, &action, nullptr), -1) << flag;
+    EXPECT_EQ(errno, EINVAL);
+    ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+    EXPECT_EQ(before.sa_handler, Nothing) << flag;
+  }
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+
+  // SA_RESETHAND: the handler runs once, then the default is back.
+  action.sa_handler = OnSignal;
+  action.sa_flags = SA_RESETHAND;
+  ASSERT_EQ(sigaction(SIGURG, &action, nullptr), 0);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGURG), 0);
+  EXPECT_EQ(Received, SIGURG);
+  ASSERT_EQ(sigaction(SIGURG, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_handler, SIG_DFL);
+
+  // SA_RESTART: a read the alarm interrupts goes on and gets the byte its handler wrote.
+  ASSERT_EQ(pipe(Pipe), 0);
+  action.sa_handler = WriteToPipe;
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  alarm(1);
+  char byte = 0;
+  EXPECT_EQ(read(Pipe[0], &byte, 1), 1) << (errno == EINTR ? "interrupted: no SA_RESTART" : strerror(errno));
+  EXPECT_EQ(byte, 'x');
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  close(Pipe[0]);
+  close(Pipe[1]);
+}
+
 TEST(ConsoleLayer, ClocksAndWaits) {
   EXPECT_GT(time(nullptr), 1600000000) << "a wall clock in seconds since 1970";
   struct timespec now;
@@ -200,6 +340,13 @@ TEST(ConsoleLayer, ClocksAndWaits) {
   wait.tv_usec = 50000;
   EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
   EXPECT_TRUE(FD_ISSET(fds[0], &readable));
+  // The seconds reach the kernel, which writes back what is left of them: a wait of 5 s that
+  // ends at once leaves more than 4 (a second of margin for a loaded machine).
+  wait.tv_sec = 5;
+  wait.tv_usec = 0;
+  EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
+  EXPECT_GT(wait.tv_sec * 1000000 + wait.tv_usec, 4000000)
+      << wait.tv_sec << " s " << wait.tv_usec << " us left";
   close(fds[0]);
   close(fds[1]);
   struct timespec nap = {0, 20000000};
