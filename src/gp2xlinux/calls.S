@@ -51,5 +51,9 @@
         CALL    LinuxFstat64, 197
         CALL    LinuxGetdents64, 217
         CALL    LinuxChdir, 12
+        CALL    LinuxMmap2, 192
+        CALL    LinuxMunmap, 91
+        CALL    LinuxSetitimer, 104
+        CALL    LinuxGeteuid, 49
 
         .section .note.GNU-stack,"",%progbits
