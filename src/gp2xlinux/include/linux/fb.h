@@ -2,7 +2,7 @@
  * Their fields are 8-, 16- and 32-bit only, so the kernel reads them as newlib lays them out. */
 #ifndef GP2XLINUX_LINUX_FB_H
 #define GP2XLINUX_LINUX_FB_H
-#include <stdint.h>
+#include <linux/types.h>
 
 #define FBIOGET_VSCREENINFO 0x4600
 #define FBIOPUT_VSCREENINFO 0x4601
@@ -46,64 +46,64 @@
 #define FB_VMODE_DOUBLE 2
 
 struct fb_bitfield {
-  uint32_t offset;
-  uint32_t length;
-  uint32_t msb_right;
+  __u32 offset;
+  __u32 length;
+  __u32 msb_right;
 };
 
 struct fb_fix_screeninfo {
   char id[16];
   unsigned long smem_start;
-  uint32_t smem_len;
-  uint32_t type;
-  uint32_t type_aux;
-  uint32_t visual;
-  uint16_t xpanstep;
-  uint16_t ypanstep;
-  uint16_t ywrapstep;
-  uint32_t line_length;
+  __u32 smem_len;
+  __u32 type;
+  __u32 type_aux;
+  __u32 visual;
+  __u16 xpanstep;
+  __u16 ypanstep;
+  __u16 ywrapstep;
+  __u32 line_length;
   unsigned long mmio_start;
-  uint32_t mmio_len;
-  uint32_t accel;
-  uint16_t reserved[3];
+  __u32 mmio_len;
+  __u32 accel;
+  __u16 reserved[3];
 };
 
 struct fb_var_screeninfo {
-  uint32_t xres;
-  uint32_t yres;
-  uint32_t xres_virtual;
-  uint32_t yres_virtual;
-  uint32_t xoffset;
-  uint32_t yoffset;
-  uint32_t bits_per_pixel;
-  uint32_t grayscale;
+  __u32 xres;
+  __u32 yres;
+  __u32 xres_virtual;
+  __u32 yres_virtual;
+  __u32 xoffset;
+  __u32 yoffset;
+  __u32 bits_per_pixel;
+  __u32 grayscale;
   struct fb_bitfield red;
   struct fb_bitfield green;
   struct fb_bitfield blue;
   struct fb_bitfield transp;
-  uint32_t nonstd;
-  uint32_t activate;
-  uint32_t height;
-  uint32_t width;
-  uint32_t accel_flags;
-  uint32_t pixclock;
-  uint32_t left_margin;
-  uint32_t right_margin;
-  uint32_t upper_margin;
-  uint32_t lower_margin;
-  uint32_t hsync_len;
-  uint32_t vsync_len;
-  uint32_t sync;
-  uint32_t vmode;
-  uint32_t reserved[6];
+  __u32 nonstd;
+  __u32 activate;
+  __u32 height;
+  __u32 width;
+  __u32 accel_flags;
+  __u32 pixclock;
+  __u32 left_margin;
+  __u32 right_margin;
+  __u32 upper_margin;
+  __u32 lower_margin;
+  __u32 hsync_len;
+  __u32 vsync_len;
+  __u32 sync;
+  __u32 vmode;
+  __u32 reserved[6];
 };
 
 struct fb_cmap {
-  uint32_t start;
-  uint32_t len;
-  uint16_t *red;
-  uint16_t *green;
-  uint16_t *blue;
-  uint16_t *transp;
+  __u32 start;
+  __u32 len;
+  __u16 *red;
+  __u16 *green;
+  __u16 *blue;
+  __u16 *transp;
 };
 #endif
