@@ -16,6 +16,9 @@ target_include_directories(streams PUBLIC ${CMAKE_SOURCE_DIR}/src)
 battmon_program_code(streams)
 add_subdirectory(src/battery)
 add_subdirectory(src/battlog)
+# The console's buttons: the device and its table, and buttoncheck, which shows them to an owner.
+include(src/consolesdl/buttons.cmake)
+add_subdirectory(src/buttoncheck)
 
 if(BATTMON_TESTS)
   set(BATTMON_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the console's tests")
@@ -29,6 +32,7 @@ endif()
 set(BATTMON_VERSION ${PROJECT_VERSION})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/battlog ${CMAKE_SOURCE_DIR}/packaging/battlog.gpe
   ${CMAKE_SOURCE_DIR}/packaging/battlog-status.gpe DESTINATION battmon)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/buttoncheck ${CMAKE_SOURCE_DIR}/packaging/buttoncheck.gpe DESTINATION battmon)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/readme-battlog.txt DESTINATION battmon RENAME readme.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION battmon RENAME LICENSE.txt)
 set(BATTMON_NEWLIB_LICENSE /usr/share/doc/libnewlib-arm-none-eabi/copyright CACHE FILEPATH "newlib's notices")
