@@ -68,9 +68,8 @@
 #define SDL_LOADSO_DISABLED 1
 #define SDL_THREADS_DISABLED 1
 
-/* The console's buttons come through the joystick seam: SDL's dummy driver until the project's
- * own replaces it in sdl-sources.txt. */
-#define SDL_JOYSTICK_DUMMY 1
+/* The console's buttons come through the joystick seam, as the project's own driver
+ * (src/consolesdl/buttons.cpp, listed in sdl-sources.txt): no SDL_JOYSTICK_* driver of SDL's. */
 #define SDL_TIMER_UNIX 1
 #define SDL_VIDEO_DRIVER_FBCON 1
 #define SDL_VIDEO_DRIVER_DUMMY 1
