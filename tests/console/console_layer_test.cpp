@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -15,6 +17,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gp2xlinux/kernel.h"
 #include "gp2xlinux/translate.h"
@@ -145,6 +148,46 @@ TEST_F(Folder, FoldersListedOverGetdents64) {
   EXPECT_EQ(seen, made);
   EXPECT_EQ(opendir(Path("missing").c_str()), nullptr);
   EXPECT_EQ(errno, ENOENT);
+}
+
+// The test seam's framebuffer (src/gp2xlinux/testseam), which the console's libraries drive as
+// their driver: the geometry the test set, a pan that moves the visible page, and the kernel's
+// answer for any other file.
+TEST_F(Folder, TheSeamAnswersTheFramebuffersRequestsOnItsStandIn) {
+  uint32_t var[40], fix[17];
+  WriteFile(Path("fb0"), std::string(704 * 480, '\0'));
+  WriteFile(Path("other"), "");
+  setenv("GP2XLINUX_TEST_FB", ("file=" + Path("fb0") + ",line=704,yvirtual=480").c_str(), 1);
+  int fd = open(Path("fb0").c_str(), O_RDWR), other = open(Path("other").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ioctl(fd, 0x4600, var), 0) << "FBIOGET_VSCREENINFO";
+  EXPECT_EQ(std::vector<uint32_t>(var, var + 7), (std::vector<uint32_t>{320, 240, 320, 480, 0, 0, 16}));
+  EXPECT_EQ(var[8], 11u) << "red at bit 11: RGB565";
+  ASSERT_EQ(ioctl(fd, 0x4602, fix), 0) << "FBIOGET_FSCREENINFO";
+  EXPECT_EQ(fix[11], 704u) << "line_length";
+  EXPECT_EQ(fix[5], 704u * 480) << "smem_len";
+  var[5] = 240;
+  ASSERT_EQ(ioctl(fd, 0x4606, var), 0) << "FBIOPAN_DISPLAY to the second page";
+  var[5] = 241;
+  EXPECT_EQ(ioctl(fd, 0x4606, var), -1) << "a page past the virtual screen";
+  EXPECT_EQ(errno, EINVAL);
+  var[0] = 640;  // a fixed-mode driver: FBIOPUT_VSCREENINFO gives back its one mode
+  var[5] = 0;
+  ASSERT_EQ(ioctl(fd, 0x4601, var), 0) << "FBIOPUT_VSCREENINFO";
+  EXPECT_EQ(var[0], 320u);
+  EXPECT_EQ(var[5], 0u);
+  var[5] = 240;
+  ASSERT_EQ(ioctl(fd, 0x4606, var), 0);
+  memset(var, 0, sizeof var);
+  ASSERT_EQ(ioctl(fd, 0x4600, var), 0);
+  EXPECT_EQ(var[5], 240u) << "the pan is the visible page";
+  EXPECT_EQ(ioctl(other, 0x4600, var), -1) << "another file is no framebuffer";
+  EXPECT_EQ(errno, ENOTTY);
+  unsetenv("GP2XLINUX_TEST_FB");
+  EXPECT_EQ(ioctl(fd, 0x4600, var), -1) << "the seam off: the kernel's answer";
+  EXPECT_EQ(errno, ENOTTY);
+  close(fd);
+  close(other);
 }
 
 volatile sig_atomic_t Received = 0;

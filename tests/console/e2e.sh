@@ -79,6 +79,36 @@ else
   fail "the notice: status $status, $white white pixels"
 fi
 
+# The notice where the driver's geometry puts it: the test copy of battlog, whose layer answers the
+# framebuffer's requests on the stand-in with the test's geometry (src/gp2xlinux/testseam), must draw
+# the picture the plain program draws on a file of the screen's size into the visible page, row by
+# row a stride apart, and touch no other byte.
+if [ -n "${SEAMED_BATTLOG:-}" ]; then
+  text="battlog: stopped after 0:03 (battlog-002.csv)"
+  head -c 153600 /dev/zero >plain.fb
+  BATTLOG_SCREEN=$work/plain.fb battlog notice "$text" || true
+  # geometry: the seam's keys; then the stride, the first visible row and column the notice must take
+  for geometry in "line=704 704 0 0" "yvirtual=480,yoffset=240 640 240 0" \
+    "line=704,yvirtual=480,yoffset=240 704 240 0" "xvirtual=352,xoffset=16,yvirtual=480,yoffset=240 704 240 16"; do
+    read -r keys line yoffset xoffset <<<"$geometry"
+    rows=240
+    [[ $keys == *yvirtual=480* ]] && rows=480
+    head -c $((line * rows)) /dev/zero >seam.fb
+    run=$((run + 1))
+    GP2XLINUX_TEST_FB=file=$work/seam.fb,$keys BATTLOG_SCREEN=$work/seam.fb \
+      qemu-arm -cpu ti925t -d strace -D "$traces/run-$run.log" "$SEAMED_BATTLOG" notice "$text" || true
+    if perl -e 'local $/; my ($screen, $plain, $line, $yoffset, $xoffset) = @ARGV;
+        open S, "<", $screen or die; binmode S; my $s = <S>; open P, "<", $plain or die; binmode P; my $p = <P>;
+        my $want = "\0" x length $s;
+        substr($want, ($yoffset + $_) * $line + 2 * $xoffset, 640) = substr($p, $_ * 640, 640) for 0 .. 239;
+        exit($s eq $want && $p ne "\0" x 153600 ? 0 : 1)' seam.fb plain.fb "$line" "$yoffset" "$xoffset"; then
+      pass "the notice where the geometry $keys puts it (stride $line bytes, page at row $yoffset)"
+    else
+      fail "the notice on the geometry $keys is not at row $yoffset, column $xoffset, $line bytes a row"
+    fi
+  done
+fi
+
 # Three discharges cut by the power (SIGKILL), each reaching empty: the runs the next one learns from.
 for n in 1 2 3; do
   log=runs/battlog-00$n.csv

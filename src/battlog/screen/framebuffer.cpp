@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "state/config.h"
+
 namespace {
 
 // The driver's records as every Linux has them (fb_var_screeninfo, fb_fix_screeninfo).
@@ -31,7 +33,6 @@ struct FixScreenInfo {
 };
 const unsigned long GetVarScreenInfo = 0x4600;  // FBIOGET_VSCREENINFO
 const unsigned long GetFixScreenInfo = 0x4602;  // FBIOGET_FSCREENINFO
-const int ConsoleWidth = 320, ConsoleHeight = 240;
 
 bool WriteAll(int fd, const uint8_t *bytes, size_t length) {
   while (length > 0) {
@@ -67,14 +68,14 @@ bool OpenScreen(const char *path, Screen &screen) {
   } else {
     struct stat st;
     if (fstat(screen.Fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size != ConsoleWidth * ConsoleHeight * 2) {
+        st.st_size != static_cast<off_t>(ScreenW) * ScreenH * (ScreenBpp / 8)) {
       CloseScreen(screen);
       return false;
     }
-    screen.Width = ConsoleWidth;
-    screen.Height = ConsoleHeight;
-    screen.Bits = 16;
-    screen.LineBytes = ConsoleWidth * 2;
+    screen.Width = ScreenW;
+    screen.Height = ScreenH;
+    screen.Bits = ScreenBpp;
+    screen.LineBytes = static_cast<long>(ScreenW) * (ScreenBpp / 8);
     screen.FirstByte = 0;
   }
   if ((screen.Bits != 16 && screen.Bits != 32) || screen.Width <= 0 || screen.Height <= 0 ||

@@ -12,8 +12,8 @@ struct Screen {
 };
 
 // Opens the framebuffer at path and learns its geometry; false (and nothing open) when there is
-// none, or none this code can draw on. A regular file of the console's screen size (320 x 240 at
-// 16 bits) stands for the console's framebuffer, as tests use it.
+// none, or none this code can draw on. A regular file of the console's screen size (ScreenW x
+// ScreenH at ScreenBpp bits, state/config.h) stands for the console's framebuffer, as tests use it.
 bool OpenScreen(const char *path, Screen &screen);
 // Writes r, which has the screen's size, into the visible page; false when a write failed.
 bool ShowRaster(const Screen &screen, const Raster &r);

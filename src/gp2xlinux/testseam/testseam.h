@@ -1,0 +1,10 @@
+// The layer's test seam: what a test copy of a program gets in place of the console's devices and
+// kernel where qemu-user cannot stand in for them. Linked only into test programs
+// (gp2x_test_seam in src/gp2xlinux/CMakeLists.txt), which wrap the raw calls (--wrap=LinuxIoctl,
+// --wrap=LinuxTimes); each part is off until the test's environment turns it on.
+#pragma once
+#include <stdint.h>
+
+// framebuffer.cpp (GP2XLINUX_TEST_FB): true when the request was a framebuffer's on the test's
+// stand-in file, with the driver's answer (0 or -errno) in answer.
+bool FramebufferAnswers(long fd, uint32_t request, uintptr_t argument, long &answer);
