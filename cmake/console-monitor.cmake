@@ -53,4 +53,15 @@ add_subdirectory(src/state)
 add_subdirectory(src/battery)
 add_subdirectory(src/display)
 add_subdirectory(src/app)  # which makes battmon a console program (gp2x_console_program)
+
+# The test copy of the monitor: the same program over the layer's test seam, which answers the
+# framebuffer's requests on a file standing for /dev/fb0 and captures the frames shown on it
+# (tests/console/monitor.sh).
+add_executable(battmon_testseam ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+set_target_properties(battmon_testseam PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(battmon_testseam PRIVATE appcore)
+battmon_link_devices(battmon_testseam)
+battmon_program_code(battmon_testseam)
+gp2x_console_program(battmon_testseam)
+gp2x_test_seam(battmon_testseam)
 battmon_check_device_links()

@@ -8,3 +8,10 @@
 // framebuffer.cpp (GP2XLINUX_TEST_FB): true when the request was a framebuffer's on the test's
 // stand-in file, with the driver's answer (0 or -errno) in answer.
 bool FramebufferAnswers(long fd, uint32_t request, uintptr_t argument, long &answer);
+
+// framebuffer.cpp: where the test's stand-in file shows its visible page; false when no test set one.
+struct VisiblePage {
+  const char *File;
+  uint32_t Offset, Line, RowBytes, Rows;
+};
+bool FramebufferVisible(VisiblePage &page);
