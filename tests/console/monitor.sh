@@ -7,7 +7,8 @@
 # and captures each frame it shows), its buttons come from the file's states (L, R, START), while the
 # PC's program runs on SDL's dummy driver with the same device files and is given Left, Right and
 # Escape (tests/console/pc_frames.cpp captures its frames the same way). The frames shown, one page
-# and two, must be the same pixel for pixel, and the logs the same but for heap addresses.
+# and two, must be the same pixel for pixel, and the logs the same but for heap addresses; once more
+# with files standing for a console terminal (/dev/tty0, /dev/tty1), which the seam answers as one.
 #   tests/console/monitor.sh CONSOLE-TEST-COPY PC-PROGRAM PC-PRELOAD ASSETS-FOLDER WORKDIR
 set -euo pipefail
 console=$(realpath "$1") pc=$(realpath "$2") preload=$(realpath "$3") assets=$(realpath "$4") work=$(realpath "$5")
@@ -52,17 +53,24 @@ compare_frames() {
   return 1
 }
 
-# run NAME YVIRTUAL: the console's test copy and the PC's program through the same steps.
+# run NAME YVIRTUAL [terminal]: the console's test copy and the PC's program through the same steps;
+# with "terminal", files standing for /dev/tty0 and /dev/tty1 answer as a console terminal would.
 run() {
-  local name=$1 yvirtual=$2 dir=$work/$1 status
+  local name=$1 yvirtual=$2 terminal=${3:-} dir=$work/$1 status tty=
   mkdir -p "$dir"
   cp "$assets"/*.png "$assets"/libmono.ttf "$dir/"
   head -c $((width * depth * yvirtual)) /dev/zero >/dev/fb0
   { states 0 60; states $button_L 2; states 0 60; states $button_R 2; states 0 60; states $button_START 1; } >/dev/GPIO
+  rm -f /dev/tty0 /dev/tty1
+  if [ -n "$terminal" ]; then
+    : >/dev/tty0
+    : >/dev/tty1
+    tty=$dir/terminal.log:/dev/tty0:/dev/tty1
+  fi
   status=0
   (cd "$dir" && GP2XLINUX_TEST_FB=file=/dev/fb0,yvirtual=$yvirtual GP2XLINUX_TEST_FRAMES=$dir/console.frames \
-    timeout 120 qemu-arm -cpu ti925t -d strace -D "$traces/$name.log" "$console" </dev/null >console.out 2>console.err) ||
-    status=$?
+    GP2XLINUX_TEST_TTY=$tty timeout 120 qemu-arm -cpu ti925t -d strace -D "$traces/$name.log" "$console" \
+    </dev/null >console.out 2>console.err) || status=$?
   [ $status -eq 0 ] || fail "$name: the console program ended with status $status: $(cat "$dir/console.err")"
   status=0
   (cd "$dir" && SDL_VIDEODRIVER=dummy LD_PRELOAD=$preload BATTMON_TEST_FRAMES=$dir/pc.frames BATTMON_TEST_KEYS=$pc_keys \
@@ -92,10 +100,28 @@ run() {
   fi
   grep -q '^Console buttons: /dev/GPIO opened as joystick 0$' "$dir/console.err" ||
     fail "$name: the button device was not opened: $(cat "$dir/console.err")"
+  [ -n "$terminal" ] && check_terminal "$dir/terminal.log"
+  return 0
+}
+
+# check_terminal LOG: fbcon took the terminal to graphics with a raw keyboard, and gave it back as
+# it found it: text, its keyboard mode, its settings, switching unlocked.
+check_terminal() {
+  local log=$1 found last
+  found=$(sed -nE '0,/^TCGETS 0: /s/^TCGETS 0: (.*)/\1/p' "$log")
+  last=$(tail -n1 "$log" | sed -E 's/^[A-Z_]+ -?[0-9]+: //')
+  if ! grep -q '^VT_LOCKSWITCH 0: keyboard 2 display 1 vt 1 locked ' "$log"; then
+    fail "the terminal was not taken to graphics with a raw keyboard:"$'\n'"$(cat "$log")"
+  elif [ -z "$found" ] || [ "$last" != "$found" ]; then
+    fail "the terminal was not left as it was found ($found): $last"
+  else
+    pass "the console terminal taken to graphics mode, a raw keyboard, and left as it was found ($(wc -l <"$log") requests)"
+  fi
 }
 
 run two-pages 480
 run one-page 240
+run terminal 480 terminal
 
 # The comparison itself: one pixel changed in the second frame must be found, where it is.
 if [ -s "$work/two-pages/console.frames" ]; then

@@ -15,3 +15,7 @@ struct VisiblePage {
   uint32_t Offset, Line, RowBytes, Rows;
 };
 bool FramebufferVisible(VisiblePage &page);
+
+// terminal.cpp (GP2XLINUX_TEST_TTY): true when the request was a console terminal's on one of the
+// test's stand-in files, with the terminal's answer (0 or -errno) in answer.
+bool TerminalAnswers(long fd, uint32_t request, uintptr_t argument, long &answer);
