@@ -64,4 +64,12 @@ battmon_link_devices(battmon_testseam)
 battmon_program_code(battmon_testseam)
 gp2x_console_program(battmon_testseam)
 gp2x_test_seam(battmon_testseam)
+
+# The same program with its symbols, for scripts/measure-console-monitor to find its frames by.
+add_executable(battmon_symbols ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+set_target_properties(battmon_symbols PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/measure)
+target_link_libraries(battmon_symbols PRIVATE appcore)
+battmon_link_devices(battmon_symbols)
+battmon_program_code(battmon_symbols)
+gp2x_console_program(battmon_symbols KEEP_SYMBOLS)
 battmon_check_device_links()

@@ -20,7 +20,8 @@ void *mmap(void *start, size_t length, int protection, int flags, int fd, off_t 
     errno = EINVAL;
     return MAP_FAILED;
   }
-  long result = CallResult(LinuxMmap2(start, length, protection, flags, fd, static_cast<long>(offset / PageSize)));
+  long result =
+      CallResult(LinuxMmap2(start, length, protection, flags, fd, static_cast<long>(offset / PageSize)));
   return result == -1 ? MAP_FAILED : reinterpret_cast<void *>(result);
 }
 

@@ -26,8 +26,8 @@ void Capture() {
   std::vector<unsigned char> now(static_cast<size_t>(rowBytes) * screen->h);
   SDL_LockSurface(screen);
   for (int y = 0; y < screen->h; ++y)
-    std::memcpy(&now[static_cast<size_t>(y) * rowBytes], static_cast<unsigned char *>(screen->pixels) + y * screen->pitch,
-                rowBytes);
+    std::memcpy(&now[static_cast<size_t>(y) * rowBytes],
+                static_cast<unsigned char *>(screen->pixels) + y * screen->pitch, rowBytes);
   SDL_UnlockSurface(screen);
   if (now == Last) return;
   if (FILE *out = std::fopen(path, "ab")) {

@@ -18,9 +18,9 @@
 namespace {
 
 const uint32_t Tcgets = 0x5401, Tcsets = 0x5402, Tcsetsw = 0x5403, Tcsetsf = 0x5404, KdSetMode = 0x4B3A,
-               KdGetKeyboardMode = 0x4B44, KdSetKeyboardMode = 0x4B45, KdGetKeyEntry = 0x4B46, VtOpenQuery = 0x5600,
-               VtGetState = 0x5603, VtActivate = 0x5606, VtWaitActive = 0x5607, VtLockSwitch = 0x560B,
-               VtUnlockSwitch = 0x560C;
+               KdGetKeyboardMode = 0x4B44, KdSetKeyboardMode = 0x4B45, KdGetKeyEntry = 0x4B46,
+               VtOpenQuery = 0x5600, VtGetState = 0x5603, VtActivate = 0x5606, VtWaitActive = 0x5607,
+               VtLockSwitch = 0x560B, VtUnlockSwitch = 0x560C;
 const long NotATerminal = -25, Invalid = -22, BadAddress = -14;  // ENOTTY, EINVAL, EFAULT
 
 // The kernel's termios on ARM: 36 bytes.
@@ -51,10 +51,10 @@ bool Answering(long fd, char *log) {
     memset(&State, 0, sizeof State);
     State.KeyboardMode = 1;
     State.ActiveVt = 1;
-    State.Settings.Input = 02400;    // ICRNL | IXON
-    State.Settings.Output = 05;      // OPOST | ONLCR
-    State.Settings.Control = 02277;  // B38400 | CS8 | CREAD | HUPCL
-    State.Settings.Local = 0105073;  // ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN
+    State.Settings.Input = 02400;      // ICRNL | IXON
+    State.Settings.Output = 05;        // OPOST | ONLCR
+    State.Settings.Control = 02277;    // B38400 | CS8 | CREAD | HUPCL
+    State.Settings.Local = 0105073;    // ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN
     State.Settings.Characters[6] = 1;  // VMIN
   }
   KernelStat64 open;
@@ -79,11 +79,12 @@ bool Answering(long fd, char *log) {
 
 void Log(const char *log, const char *request, long answer) {
   char line[200];
-  int n = snprintf(line, sizeof line, "%s %ld: keyboard %lu display %lu vt %u%s lflag %lo iflag %lo vmin %u\n", request,
-                   answer, static_cast<unsigned long>(State.KeyboardMode),
-                   static_cast<unsigned long>(State.DisplayMode), static_cast<unsigned>(State.ActiveVt),
-                   State.Locked ? " locked" : "", static_cast<unsigned long>(State.Settings.Local),
-                   static_cast<unsigned long>(State.Settings.Input), static_cast<unsigned>(State.Settings.Characters[6]));
+  int n = snprintf(
+      line, sizeof line, "%s %ld: keyboard %lu display %lu vt %u%s lflag %lo iflag %lo vmin %u\n", request,
+      answer, static_cast<unsigned long>(State.KeyboardMode), static_cast<unsigned long>(State.DisplayMode),
+      static_cast<unsigned>(State.ActiveVt), State.Locked ? " locked" : "",
+      static_cast<unsigned long>(State.Settings.Local), static_cast<unsigned long>(State.Settings.Input),
+      static_cast<unsigned>(State.Settings.Characters[6]));
   long out = LinuxOpen(log, KernelWriteOnly | KernelCreate | KernelAppend, 0644);
   if (out < 0) return;
   LinuxWrite(out, line, static_cast<size_t>(n));
@@ -126,11 +127,15 @@ bool TerminalAnswers(long fd, uint32_t request, uintptr_t argument, long &answer
   } else if (request == KdGetKeyboardMode) {
     *reinterpret_cast<int *>(argument) = static_cast<int>(State.KeyboardMode);
   } else if (request == KdSetKeyboardMode) {
-    if (argument > 3) answer = Invalid;  // K_RAW, K_XLATE, K_MEDIUMRAW, K_UNICODE
-    else State.KeyboardMode = static_cast<uint32_t>(argument);
+    if (argument > 3)
+      answer = Invalid;  // K_RAW, K_XLATE, K_MEDIUMRAW, K_UNICODE
+    else
+      State.KeyboardMode = static_cast<uint32_t>(argument);
   } else if (request == KdSetMode) {
-    if (argument > 1) answer = Invalid;  // KD_TEXT, KD_GRAPHICS
-    else State.DisplayMode = static_cast<uint32_t>(argument);
+    if (argument > 1)
+      answer = Invalid;  // KD_TEXT, KD_GRAPHICS
+    else
+      State.DisplayMode = static_cast<uint32_t>(argument);
   } else if (request == KdGetKeyEntry) {
     answer = Invalid;  // no keymap: the console has no keyboard
   } else if (request == VtOpenQuery) {
@@ -141,8 +146,10 @@ bool TerminalAnswers(long fd, uint32_t request, uintptr_t argument, long &answer
     vt->Signal = 0;
     vt->State = static_cast<uint16_t>(1u << State.ActiveVt);
   } else if (request == VtActivate || request == VtWaitActive) {
-    if (argument == 0 || argument > 63) answer = Invalid;
-    else if (request == VtActivate) State.ActiveVt = static_cast<uint16_t>(argument);
+    if (argument == 0 || argument > 63)
+      answer = Invalid;
+    else if (request == VtActivate)
+      State.ActiveVt = static_cast<uint16_t>(argument);
   } else if (request == VtLockSwitch || request == VtUnlockSwitch) {
     State.Locked = request == VtLockSwitch;
   }
