@@ -51,6 +51,7 @@
         CALL    LinuxFstat64, 197
         CALL    LinuxGetdents64, 217
         CALL    LinuxChdir, 12
+        CALL    LinuxRename, 38
         CALL    LinuxMmap2, 192
         CALL    LinuxMunmap, 91
         CALL    LinuxSetitimer, 104

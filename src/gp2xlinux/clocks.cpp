@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "gp2xlinux/linuxcalls.h"
+#include "gp2xlinux/tick.h"
 #include "gp2xlinux/translate.h"
 
 extern "C" {
@@ -80,7 +81,7 @@ int clock_gettime(clockid_t, struct timespec *) {
 
 long sysconf(int name) {
   switch (name) {
-    case _SC_CLK_TCK: return 100;  // USER_HZ on ARM
+    case _SC_CLK_TCK: return KernelTicksPerSecond();  // what times() counts: 2.4 gives its own HZ
     case _SC_PAGESIZE: return 4096;
     default: errno = EINVAL; return -1;
   }

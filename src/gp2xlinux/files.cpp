@@ -99,6 +99,10 @@ char *getcwd(char *buffer, size_t size) {
   return buffer;
 }
 
+// newlib's own rename links and unlinks, and the layer has no link: Linux's rename, which also
+// replaces an existing file in one step.
+int rename(const char *from, const char *to) { return static_cast<int>(CallResult(LinuxRename(from, to))); }
+
 int symlink(const char *target, const char *path) {
   return static_cast<int>(CallResult(LinuxSymlink(target, path)));
 }

@@ -38,6 +38,7 @@ long LinuxGetcwd(char *buffer, size_t size);
 long LinuxStat64(const char *path, void *stat);
 long LinuxFstat64(long fd, void *stat);
 long LinuxGetdents64(long fd, void *buffer, size_t size);
+long LinuxRename(const char *from, const char *to);
 long LinuxMmap2(void *start, size_t length, long protection, long flags, long fd, long pageOffset);
 long LinuxMunmap(void *start, size_t length);
 long LinuxSetitimer(long which, const void *value, void *before);

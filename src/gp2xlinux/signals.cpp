@@ -13,8 +13,41 @@ const int KernelSignals = 65;
 _sig_func_ptr Handlers[KernelSignals];
 
 extern "C" void Dispatch(int kernel) {
-  if (kernel > 0 && kernel < KernelSignals && Handlers[kernel] != NULL)
-    Handlers[kernel](SignalFromKernel(kernel));
+  if (kernel <= 0 || kernel >= KernelSignals) return;
+  _sig_func_ptr handler = Handlers[kernel];
+  if (handler != SIG_DFL && handler != SIG_IGN) handler(SignalFromKernel(kernel));
+}
+
+struct FlagPair {
+  int Newlib;
+  uint32_t Kernel;
+};
+
+// The flags sigaction passes on; any other is refused, not dropped (SA_SIGINFO would need the
+// kernel's siginfo translated, SA_ONSTACK a sigaltstack: the layer has neither).
+const FlagPair Flags[] = {
+    {SA_NOCLDSTOP, KernelSaNoCldStop},
+    {SA_RESTART, KernelSaRestart},
+    {SA_NODEFER, KernelSaNoDefer},
+    {SA_RESETHAND, KernelSaResetHand},
+};
+const size_t FlagCount = sizeof Flags / sizeof Flags[0];
+
+bool FlagsToKernel(int flags, uint32_t &kernel) {
+  kernel = 0;
+  for (size_t i = 0; i < FlagCount; ++i) {
+    if ((flags & Flags[i].Newlib) == 0) continue;
+    kernel |= Flags[i].Kernel;
+    flags &= ~Flags[i].Newlib;
+  }
+  return flags == 0;
+}
+
+int FlagsFromKernel(uint32_t kernel) {
+  int flags = 0;
+  for (size_t i = 0; i < FlagCount; ++i)
+    if ((kernel & Flags[i].Kernel) != 0) flags |= Flags[i].Newlib;
+  return flags;
 }
 
 uint32_t MaskToKernel(sigset_t mask) {
@@ -46,22 +79,34 @@ extern "C" int sigaction(int signal, const struct sigaction *action, struct siga
   KernelSigaction set, old;
   memset(&set, 0, sizeof set);
   memset(&old, 0, sizeof old);
+  _sig_func_ptr previous = Handlers[kernel];
+  bool function = false;
   if (action != NULL) {
     _sig_func_ptr handler = action->sa_handler;
+    function = handler != SIG_IGN && handler != SIG_DFL;
     if (handler == SIG_IGN)
       set.Handler = KernelSigIgnore;
     else if (handler == SIG_DFL)
       set.Handler = 0;
     else
       set.Handler = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Dispatch));
-    set.Flags = KernelSaRestorer;
-    if ((action->sa_flags & SA_NOCLDSTOP) != 0) set.Flags |= KernelSaNoCldStop;
+    uint32_t flags;
+    if (!FlagsToKernel(action->sa_flags, flags)) {
+      errno = EINVAL;
+      return -1;
+    }
+    set.Flags = KernelSaRestorer | flags;
     set.Restorer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ConsoleSigreturn));
     set.Mask[0] = MaskToKernel(action->sa_mask);
   }
-  _sig_func_ptr previous = Handlers[kernel];
+  // A handler is in the table before the kernel can call the dispatcher for it; SIG_IGN and
+  // SIG_DFL go in after, as until the call a signal is still the old handler's.
+  if (function) Handlers[kernel] = action->sa_handler;
   long result = LinuxRtSigaction(kernel, action != NULL ? &set : NULL, &old, KernelSigsetSize);
-  if (CallResult(result) < 0) return -1;
+  if (CallResult(result) < 0) {
+    Handlers[kernel] = previous;
+    return -1;
+  }
   if (action != NULL) Handlers[kernel] = action->sa_handler;
   if (before != NULL) {
     memset(before, 0, sizeof *before);
@@ -72,7 +117,7 @@ extern "C" int sigaction(int signal, const struct sigaction *action, struct siga
     else
       before->sa_handler = previous;
     before->sa_mask = MaskFromKernel(old.Mask[0]);
-    before->sa_flags = (old.Flags & KernelSaNoCldStop) != 0 ? SA_NOCLDSTOP : 0;
+    before->sa_flags = FlagsFromKernel(old.Flags);
   }
   return 0;
 }

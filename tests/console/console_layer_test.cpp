@@ -89,6 +89,7 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   EXPECT_EQ(st.st_size, 13);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u);  // the umask may take bits away, never add them
+  EXPECT_EQ(st.st_nlink, 1u) << "a file with one name";
   EXPECT_EQ(ftruncate(fd, 6), 0);
   EXPECT_EQ(close(fd), 0);
   EXPECT_EQ(ReadFile(path), "first\n");
@@ -110,6 +111,15 @@ TEST_F(Folder, FilesThroughTheKernelsFlags) {
   close(folder);
   EXPECT_EQ(open(path.c_str(), O_RDONLY | O_DIRECTORY), -1);
   EXPECT_EQ(errno, ENOTDIR);
+  // A file's names, as the logger tells a log moved away (still one) from one deleted (none).
+  fd = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(rename(path.c_str(), Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u) << "moved away";
+  ASSERT_EQ(unlink(Path("moved.csv").c_str()), 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 0u) << "deleted";
+  close(fd);
 }
 
 TEST_F(Folder, ErrorsAsNewlibNumbersThem) {
@@ -218,6 +228,102 @@ TEST(ConsoleLayer, SignalsByNewlibsNumbers) {
   EXPECT_EQ(errno, EINVAL);
 }
 
+}  // namespace
+
+// rt_sigaction as the kernel makes it, with a signal delivered the moment it returns when a test
+// asks (kernel numbering): the window in which the layer's table must already hold the handler.
+// Or refused (EINVAL) without reaching the kernel.
+int SignalAfterRtSigaction = 0;
+bool RefuseRtSigaction = false;
+extern "C" long __real_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize);
+extern "C" long __wrap_LinuxRtSigaction(long signal, const void *action, void *before, size_t maskSize) {
+  if (RefuseRtSigaction) return -EINVAL;  // 22 in both numberings
+  long result = __real_LinuxRtSigaction(signal, action, before, maskSize);
+  if (SignalAfterRtSigaction != 0 && result == 0) {
+    int kernel = SignalAfterRtSigaction;
+    SignalAfterRtSigaction = 0;
+    kill(getpid(), SignalFromKernel(kernel));
+  }
+  return result;
+}
+
+namespace {
+
+void Nothing(int) {}
+
+TEST(ConsoleLayer, ASignalRightAfterRtSigactionReachesTheNewHandler) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  Received = 0;
+  SignalAfterRtSigaction = SignalToKernel(SIGUSR2);
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "lost between rt_sigaction and the handler table";
+  // A call the kernel refuses leaves the handler the kernel still calls in the table.
+  action.sa_handler = Nothing;
+  RefuseRtSigaction = true;
+  EXPECT_EQ(sigaction(SIGUSR2, &action, nullptr), -1);
+  RefuseRtSigaction = false;
+  EXPECT_EQ(errno, EINVAL);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGUSR2), 0);
+  EXPECT_EQ(Received, SIGUSR2) << "the refused handler took the kept one's place";
+  action.sa_handler = SIG_DFL;
+  ASSERT_EQ(sigaction(SIGUSR2, &action, nullptr), 0);
+}
+
+int Pipe[2];
+void WriteToPipe(int) { (void)!write(Pipe[1], "x", 1); }
+
+TEST(ConsoleLayer, SignalFlagsReachTheKernelOrAreRefused) {
+  struct sigaction action, before;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Nothing;
+  action.sa_flags = SA_RESTART | SA_NODEFER | SA_NOCLDSTOP;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+  ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_flags, SA_RESTART | SA_NODEFER | SA_NOCLDSTOP) << "as the kernel keeps them";
+  EXPECT_EQ(before.sa_handler, Nothing);
+  // A flag the layer cannot give the kernel (SA_SIGINFO's and SA_ONSTACK's usual bits, an unknown
+  // one) is refused, and the handler in place stays.
+  for (int flag : {2, 4, 0x1000}) {
+    action.sa_handler = OnSignal;
+    action.sa_flags = flag;
+    EXPECT_EQ(sigaction(SIGCHLD, &action, nullptr), -1) << flag;
+    EXPECT_EQ(errno, EINVAL);
+    ASSERT_EQ(sigaction(SIGCHLD, nullptr, &before), 0);
+    EXPECT_EQ(before.sa_handler, Nothing) << flag;
+  }
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGCHLD, &action, nullptr), 0);
+
+  // SA_RESETHAND: the handler runs once, then the default is back.
+  action.sa_handler = OnSignal;
+  action.sa_flags = SA_RESETHAND;
+  ASSERT_EQ(sigaction(SIGURG, &action, nullptr), 0);
+  Received = 0;
+  ASSERT_EQ(kill(getpid(), SIGURG), 0);
+  EXPECT_EQ(Received, SIGURG);
+  ASSERT_EQ(sigaction(SIGURG, nullptr, &before), 0);
+  EXPECT_EQ(before.sa_handler, SIG_DFL);
+
+  // SA_RESTART: a read the alarm interrupts goes on and gets the byte its handler wrote.
+  ASSERT_EQ(pipe(Pipe), 0);
+  action.sa_handler = WriteToPipe;
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  alarm(1);
+  char byte = 0;
+  EXPECT_EQ(read(Pipe[0], &byte, 1), 1) << (errno == EINTR ? "interrupted: no SA_RESTART" : strerror(errno));
+  EXPECT_EQ(byte, 'x');
+  action.sa_handler = SIG_DFL;
+  action.sa_flags = 0;
+  ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+  close(Pipe[0]);
+  close(Pipe[1]);
+}
+
 TEST(ConsoleLayer, ClocksAndWaits) {
   EXPECT_GT(time(nullptr), 1600000000) << "a wall clock in seconds since 1970";
   struct timespec now;
@@ -235,6 +341,13 @@ TEST(ConsoleLayer, ClocksAndWaits) {
   wait.tv_usec = 50000;
   EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
   EXPECT_TRUE(FD_ISSET(fds[0], &readable));
+  // The seconds reach the kernel, which writes back what is left of them: a wait of 5 s that
+  // ends at once leaves more than 4 (a second of margin for a loaded machine).
+  wait.tv_sec = 5;
+  wait.tv_usec = 0;
+  EXPECT_EQ(select(fds[0] + 1, &readable, nullptr, nullptr, &wait), 1);
+  EXPECT_GT(wait.tv_sec * 1000000 + wait.tv_usec, 4000000)
+      << wait.tv_sec << " s " << wait.tv_usec << " us left";
   close(fds[0]);
   close(fds[1]);
   struct timespec nap = {0, 20000000};

@@ -64,6 +64,22 @@ for signal in TERM INT HUP QUIT USR1 USR2 ALRM PWR; do
   fi
 done
 
+# A log moved away or deleted while logging ends the run, each said as what it is (the count of
+# the file's names, st_nlink, tells them apart).
+for change in "mv runs/gone.csv moved-away.csv|was moved away" "rm runs/gone.csv|was deleted"; do
+  command=${change%|*} said=${change#*|}
+  logger --interval 0.05 --output runs/gone.csv >gone.out 2>gone.err
+  wait_lines runs/gone.csv 2 || true
+  $command
+  for ((i = 0; i < 400; i++)); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  kill -TERM $pid 2>/dev/null || true
+  wait $pid || true
+  if grep -q "runs/gone.csv $said while logging" gone.err; then pass "a log that $said: said so"; else
+    fail "a log that $said: $(cat gone.err)"
+  fi
+done
+rm -f moved-away.csv
+
 # The notice on the screen: a file of the console's screen size stands for /dev/fb0 (the ioctl that
 # asks a framebuffer's geometry fails on it, through the layer, as ENOTTY).
 head -c 153600 /dev/zero >screen.fb
@@ -107,6 +123,28 @@ if [ -n "${SEAMED_BATTLOG:-}" ]; then
       fail "the notice on the geometry $keys is not at row $yoffset, column $xoffset, $line bytes a row"
     fi
   done
+
+  # A kernel ticking at 1000 a second (the seam's times()): battlog says the tick it counts, and
+  # its readings a quarter of a second apart by its `seconds` are so by the wall clock too: four
+  # intervals from the first line to the fifth take at least 0.9 s (a loaded machine only makes
+  # them later; counted at 100 a second they came 10 times too fast).
+  run=$((run + 1))
+  (GP2XLINUX_TEST_HZ=1000 exec qemu-arm -cpu ti925t -d strace -D "$traces/run-$run.log" "$SEAMED_BATTLOG" \
+    --interval 0.25 --output runs/tick.csv >tick.out 2>tick.err) &
+  pid=$!
+  wait_lines runs/tick.csv 1 || true
+  started=$(date +%s%N)
+  wait_lines runs/tick.csv 5 || true
+  took=$((($(date +%s%N) - started) / 1000000))
+  kill -TERM $pid || true
+  wait $pid || true
+  fifth=$(grep ',F100,' runs/tick.csv | sed -n 5p | cut -d, -f2) || true
+  if grep -q "the kernel's tick, 1000 a second" tick.err && awk -v s="$fifth" 'BEGIN { exit !(s >= 0.99 && s < 1.25) }' &&
+    [ "$took" -ge 900 ]; then
+    pass "a kernel ticking at 1000: said, and the fifth reading, at $fifth s, came ${took} ms after the first"
+  else
+    fail "a kernel ticking at 1000: the fifth reading, at '$fifth' s, came ${took} ms after the first: $(cat tick.err)"
+  fi
 fi
 
 # Three discharges cut by the power (SIGKILL), each reaching empty: the runs the next one learns from.

@@ -129,6 +129,9 @@ int RunLogger(const CommandLine &line) {
   }
   uint8_t mode = options.Debug ? ModeDebug : ProbeMode();
   SayMode(mode, options.Debug);
+  // Every interval and every `seconds` value scales with the tick the clock counts: said once, so
+  // that a kernel ticking otherwise than the layer found shows in the launcher's output.
+  if (long hz = TickClockHz()) fprintf(stderr, "battlog: clock: the kernel's tick, %ld a second\n", hz);
 
   char name[4096];
   int fd = OpenLog(options, name, sizeof name);

@@ -8,6 +8,10 @@
 // --- Clocks ---
 // Milliseconds from an arbitrary start; never goes back, whatever is done to the wall clock.
 int64_t MonotonicMs();
+// The tick rate MonotonicMs counts when the kernel has no CLOCK_MONOTONIC (the console's Linux
+// 2.4: times() at the kernel's own HZ, as the C library's sysconf(_SC_CLK_TCK) finds it); 0 when
+// CLOCK_MONOTONIC serves.
+long TickClockHz();
 // Adds the ticks since last to total and moves last on; unsigned subtraction, so a tick counter
 // that wraps around still counts forwards (times() wraps on a 32-bit clock_t).
 void AccumulateTicks(uint32_t now, uint32_t &last, int64_t &total);

@@ -81,10 +81,14 @@ bool ParseGeometry(const char *spec, Geometry &g) {
         const char *Name;
         uint32_t *Field;
         bool *Given;
-      } keys[] = {{"xres", &g.XRes, NULL},         {"yres", &g.YRes, NULL},
-                  {"bits", &g.Bits, NULL},         {"xvirtual", &g.XVirtual, &xVirtual},
-                  {"yvirtual", &g.YVirtual, &yVirtual}, {"xoffset", &g.XOffset, NULL},
-                  {"yoffset", &g.YOffset, NULL},   {"line", &g.Line, &line}};
+      } keys[] = {{"xres", &g.XRes, NULL},
+                  {"yres", &g.YRes, NULL},
+                  {"bits", &g.Bits, NULL},
+                  {"xvirtual", &g.XVirtual, &xVirtual},
+                  {"yvirtual", &g.YVirtual, &yVirtual},
+                  {"xoffset", &g.XOffset, NULL},
+                  {"yoffset", &g.YOffset, NULL},
+                  {"line", &g.Line, &line}};
       bool known = false;
       for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
         if (strlen(keys[i].Name) != keyLength || strncmp(keys[i].Name, at, keyLength) != 0) continue;

@@ -1,7 +1,9 @@
 // The layer's test seam: what a test copy of a program gets in place of the console's devices and
 // kernel where qemu-user cannot stand in for them. Linked only into test programs
 // (gp2x_test_seam in src/gp2xlinux/CMakeLists.txt), which wrap the raw calls (--wrap=LinuxIoctl,
-// --wrap=LinuxTimes); each part is off until the test's environment turns it on.
+// --wrap=LinuxTimes, --wrap=LinuxGettimeofday, --wrap=LinuxNanosleep); each part is off until the
+// test's environment turns it on: framebuffer.cpp (GP2XLINUX_TEST_FB), frames.cpp
+// (GP2XLINUX_TEST_FRAMES), terminal.cpp (GP2XLINUX_TEST_TTY), tick.cpp (GP2XLINUX_TEST_HZ).
 #pragma once
 #include <stdint.h>
 
