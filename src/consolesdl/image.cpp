@@ -1,8 +1,10 @@
 // IMG_Load for the console build: PNG files through libpng, each colour type laid out on the
 // surface SDL_image 1.2 gives it. 8 bits per channel (16-bit files keep their high bytes):
 // RGB 24-bit and RGBA (grey with alpha too) 32-bit with the channels in file order in memory,
-// palette and grey 8-bit with the file's palette or a grey ramp; a tRNS chunk that makes one
-// palette entry or one RGB colour transparent becomes the colour key.
+// palette and grey 8-bit with the file's palette or a grey ramp. A tRNS chunk: a palette's that
+// makes one entry transparent and no other translucent becomes the colour key, any other makes the
+// picture RGBA; an RGB colour becomes the colour key; a grey level becomes a second, alpha byte
+// beside the grey (a 16-bit surface with RGB masks, keyed on black, as SDL_image 1.2 gives it).
 #include <SDL_image.h>
 
 #include <png.h>
@@ -21,7 +23,8 @@ struct PngLoad {
 
 void ReadFromRWops(png_structp png, png_bytep data, png_size_t length) {
   SDL_RWops *file = static_cast<SDL_RWops *>(png_get_io_ptr(png));
-  if (SDL_RWread(file, data, 1, static_cast<int>(length)) != static_cast<int>(length)) png_error(png, "Read Error");
+  if (SDL_RWread(file, data, 1, static_cast<int>(length)) != static_cast<int>(length))
+    png_error(png, "Read Error");
 }
 
 // The masks of pixels whose channels lie in memory as R, G, B(, A).
@@ -41,26 +44,39 @@ void ByteOrderMasks(int bytes, Uint32 *r, Uint32 *g, Uint32 *b, Uint32 *a) {
 #endif
 }
 
-// The colour key a tRNS chunk asks for, set on the surface: the first fully transparent palette
-// entry, or the one transparent RGB colour.
-void KeyFromTransparency(png_structp png, png_infop info, int colourType, SDL_Surface *surface) {
-  if (!png_get_valid(png, info, PNG_INFO_tRNS)) return;
+// What a palette picture's tRNS chunk asks for: a colour key when it makes exactly one entry fully
+// transparent and leaves the others opaque; alpha when it has any other transparency.
+enum PaletteTransparency { PaletteOpaque, PaletteKeyed, PaletteWithAlpha };
+
+PaletteTransparency PaletteTransparencyOf(png_structp png, png_infop info, int *keyIndex) {
   png_bytep alphas = NULL;
   int count = 0;
-  png_color_16p colour = NULL;
-  png_get_tRNS(png, info, &alphas, &count, &colour);
-  if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    for (int i = 0; i < count; ++i) {
-      if (alphas[i] == 0) {
-        SDL_SetColorKey(surface, SDL_SRCCOLORKEY, static_cast<Uint32>(i));
-        return;
-      }
-    }
-  } else if (colourType == PNG_COLOR_TYPE_RGB && colour) {
-    SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
-                    SDL_MapRGB(surface->format, static_cast<Uint8>(colour->red), static_cast<Uint8>(colour->green),
-                               static_cast<Uint8>(colour->blue)));
+  if (!png_get_valid(png, info, PNG_INFO_tRNS) || !png_get_tRNS(png, info, &alphas, &count, NULL)) {
+    return PaletteOpaque;
   }
+  int transparent = 0;
+  for (int i = 0; i < count; ++i) {
+    if (alphas[i] == 0) {
+      ++transparent;
+      *keyIndex = i;
+    } else if (alphas[i] != 255) {
+      return PaletteWithAlpha;
+    }
+  }
+  if (transparent > 1) return PaletteWithAlpha;
+  return transparent == 1 ? PaletteKeyed : PaletteOpaque;
+}
+
+// An RGB or grey picture's tRNS colour as the colour key. A grey one's key is taken from the
+// colour's red, green and blue, which libpng leaves 0 for grey (the grey level itself becomes
+// alpha), as SDL_image does.
+void KeyFromTransparentColour(png_structp png, png_infop info, SDL_Surface *surface) {
+  png_color_16p colour = NULL;
+  if (!png_get_valid(png, info, PNG_INFO_tRNS) || !png_get_tRNS(png, info, NULL, NULL, &colour) || !colour)
+    return;
+  SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
+                  SDL_MapRGB(surface->format, static_cast<Uint8>(colour->red),
+                             static_cast<Uint8>(colour->green), static_cast<Uint8>(colour->blue)));
 }
 
 enum PngOutcome { PngDecoded, PngUnreadable, PngNoMemory };
@@ -74,22 +90,30 @@ PngOutcome DecodePng(png_structp png, png_infop info, PngLoad *load) {
   int depth = 0, colourType = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, NULL, NULL, NULL);
 
+  int keyIndex = 0;
+  const PaletteTransparency paletteTransparency =
+      colourType == PNG_COLOR_TYPE_PALETTE ? PaletteTransparencyOf(png, info, &keyIndex) : PaletteOpaque;
   png_set_strip_16(png);
   png_set_packing(png);
-  if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  // Grey widens to 8 bits, and a tRNS grey level becomes an alpha channel beside it (no RGB).
+  if (colourType == PNG_COLOR_TYPE_GRAY || paletteTransparency == PaletteWithAlpha) png_set_expand(png);
   if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
   const int channels = png_get_channels(png, info);
   Uint32 r = 0, g = 0, b = 0, a = 0;
-  if (colourType != PNG_COLOR_TYPE_PALETTE) ByteOrderMasks(channels, &r, &g, &b, &a);
+  const bool paletted = colourType == PNG_COLOR_TYPE_PALETTE && channels == 1;
+  if (!paletted) ByteOrderMasks(channels, &r, &g, &b, &a);
   if (channels != 4) a = 0;
   load->surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(width), static_cast<int>(height),
                                        8 * channels, r, g, b, a);
   if (!load->surface) return PngNoMemory;
 
-  KeyFromTransparency(png, info, colourType, load->surface);
+  if (paletteTransparency == PaletteKeyed)
+    SDL_SetColorKey(load->surface, SDL_SRCCOLORKEY, static_cast<Uint32>(keyIndex));
+  else if (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_GRAY)
+    KeyFromTransparentColour(png, info, load->surface);
   load->rows = static_cast<png_bytep *>(malloc(sizeof(png_bytep) * (height ? height : 1)));
   if (!load->rows) {
     SDL_OutOfMemory();
@@ -101,7 +125,7 @@ PngOutcome DecodePng(png_structp png, png_infop info, PngLoad *load) {
   png_read_end(png, info);
 
   SDL_Palette *palette = load->surface->format->palette;
-  if (palette && colourType == PNG_COLOR_TYPE_GRAY) {
+  if (palette && colourType == PNG_COLOR_TYPE_GRAY) {  // 8-bit grey without tRNS
     palette->ncolors = 256;
     for (int i = 0; i < 256; ++i) {
       palette->colors[i].r = palette->colors[i].g = palette->colors[i].b = static_cast<Uint8>(i);

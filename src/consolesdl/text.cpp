@@ -71,6 +71,30 @@ int KerningBetween(TTF_Font *font, FT_UInt previous, FT_UInt index) {
 
 const unsigned char *Latin1(const char *text) { return reinterpret_cast<const unsigned char *>(text); }
 
+// The text's width from the leftmost ink to the furthest of the last advance and the rightmost
+// ink, and where the leftmost ink lies from the first pen position (0, or less for a glyph that
+// reaches left of its pen, such as a J): rendering shifts the text right by that much.
+bool MeasureText(TTF_Font *font, const char *text, int *width, int *left) {
+  int x = 0, minX = 0, maxX = 0;
+  FT_UInt previous = 0;
+  for (const unsigned char *c = Latin1(text); *c; ++c) {
+    GlyphBox box;
+    if (!LoadGlyph(font, *c, &box)) {
+      TTF_SetError("Couldn't find glyph");
+      return false;
+    }
+    x += KerningBetween(font, previous, box.index);
+    previous = box.index;
+    if (x + box.minX < minX) minX = x + box.minX;
+    int right = x + (box.advance > box.maxX ? box.advance : box.maxX);
+    if (right > maxX) maxX = right;
+    x += box.advance;
+  }
+  *width = maxX - minX;
+  *left = minX;
+  return true;
+}
+
 }  // namespace
 
 int TTF_Init(void) {
@@ -159,29 +183,17 @@ int TTF_GlyphMetrics(TTF_Font *font, Uint16 ch, int *minx, int *maxx, int *miny,
 }
 
 int TTF_SizeText(TTF_Font *font, const char *text, int *w, int *h) {
-  int x = 0, minX = 0, maxX = 0;
-  FT_UInt previous = 0;
-  for (const unsigned char *c = Latin1(text); *c; ++c) {
-    GlyphBox box;
-    if (!LoadGlyph(font, *c, &box)) {
-      TTF_SetError("Couldn't find glyph");
-      return -1;
-    }
-    x += KerningBetween(font, previous, box.index);
-    previous = box.index;
-    if (x + box.minX < minX) minX = x + box.minX;
-    int right = x + (box.advance > box.maxX ? box.advance : box.maxX);
-    if (right > maxX) maxX = right;
-    x += box.advance;
-  }
-  if (w) *w = maxX - minX;
+  int width = 0, left = 0;
+  if (!MeasureText(font, text, &width, &left)) return -1;
+  if (w) *w = width;
   if (h) *h = font->height;
   return 0;
 }
 
 SDL_Surface *TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg) {
-  int width = 0, height = 0;
-  if (TTF_SizeText(font, text, &width, &height) < 0) return NULL;
+  int width = 0, left = 0;
+  if (!MeasureText(font, text, &width, &left)) return NULL;
+  const int height = font->height;
   if (width == 0) {
     TTF_SetError("Text has zero width");
     return NULL;
@@ -194,7 +206,7 @@ SDL_Surface *TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color 
   const int stride = surface->pitch / 4;
   for (int i = 0; i < stride * height; ++i) pixels[i] = colour;
 
-  int x = 0;
+  int x = -left;
   FT_UInt previous = 0;
   for (const unsigned char *c = Latin1(text); *c; ++c) {
     GlyphBox box;
@@ -216,7 +228,9 @@ SDL_Surface *TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color 
       for (int col = 0; col < columns; ++col) {
         const int at = x + box.minX + col;
         if (at < 0 || at >= width) continue;
-        pixels[y * stride + at] |= colour | (static_cast<Uint32>(from[col]) << 24);
+        // ORed in, as SDL_ttf does: where a glyph overhangs its neighbour (a W), the two
+        // coverages combine bitwise rather than one replacing the other.
+        pixels[y * stride + at] |= static_cast<Uint32>(from[col]) << 24;
       }
     }
     x += box.advance;

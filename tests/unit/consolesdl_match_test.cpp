@@ -50,22 +50,40 @@ std::string Hex(Uint32 value) {
 // Empty when both surfaces are the same to the byte (format, masks, key, palette, size, pitch,
 // pixels); otherwise the first difference.
 std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
-  if (!real || !mine) return real == mine ? "" : std::string("only ") + (real ? "mine" : "the real one") + " is null";
+  if (!real || !mine)
+    return real == mine ? "" : std::string("only ") + (real ? "mine" : "the real one") + " is null";
   const SDL_PixelFormat &a = *real->format, &b = *mine->format;
   std::ostringstream out;
-#define SAME(field, what)                                                           \
-  if ((what a.field) != (what b.field)) {                                           \
-    out << #field << ": real " << Hex(what a.field) << ", mine " << Hex(what b.field); \
-    return out.str();                                                               \
+  const struct {
+    const char *name;
+    Uint32 real, mine;
+  } fields[] = {
+      {"BitsPerPixel", a.BitsPerPixel, b.BitsPerPixel},
+      {"BytesPerPixel", a.BytesPerPixel, b.BytesPerPixel},
+      {"Rmask", a.Rmask, b.Rmask},
+      {"Gmask", a.Gmask, b.Gmask},
+      {"Bmask", a.Bmask, b.Bmask},
+      {"Amask", a.Amask, b.Amask},
+      {"Rshift", a.Rshift, b.Rshift},
+      {"Gshift", a.Gshift, b.Gshift},
+      {"Bshift", a.Bshift, b.Bshift},
+      {"Ashift", a.Ashift, b.Ashift},
+      {"Rloss", a.Rloss, b.Rloss},
+      {"Gloss", a.Gloss, b.Gloss},
+      {"Bloss", a.Bloss, b.Bloss},
+      {"Aloss", a.Aloss, b.Aloss},
+      {"colorkey", a.colorkey, b.colorkey},
+      {"alpha", a.alpha, b.alpha},
+      {"flags", real->flags, mine->flags},
+  };
+  for (const auto &field : fields) {
+    if (field.real != field.mine)
+      return std::string(field.name) + ": real " + Hex(field.real) + ", mine " + Hex(field.mine);
   }
-  SAME(BitsPerPixel, +) SAME(BytesPerPixel, +) SAME(Rmask, +) SAME(Gmask, +) SAME(Bmask, +) SAME(Amask, +)
-  SAME(Rshift, +) SAME(Gshift, +) SAME(Bshift, +) SAME(Ashift, +) SAME(Rloss, +) SAME(Gloss, +)
-  SAME(Bloss, +) SAME(Aloss, +) SAME(colorkey, +) SAME(alpha, +)
-#undef SAME
   if (real->flags != mine->flags) return "flags: real " + Hex(real->flags) + ", mine " + Hex(mine->flags);
   if (real->w != mine->w || real->h != mine->h || real->pitch != mine->pitch) {
-    out << "size: real " << real->w << "x" << real->h << " pitch " << real->pitch << ", mine " << mine->w << "x"
-        << mine->h << " pitch " << mine->pitch;
+    out << "size: real " << real->w << "x" << real->h << " pitch " << real->pitch << ", mine " << mine->w
+        << "x" << mine->h << " pitch " << mine->pitch;
     return out.str();
   }
   if (!a.palette != !b.palette) return "only one has a palette";
@@ -77,8 +95,8 @@ std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
   const Uint8 *p = static_cast<const Uint8 *>(real->pixels), *q = static_cast<const Uint8 *>(mine->pixels);
   for (int i = 0; i < real->pitch * real->h; ++i) {
     if (p[i] != q[i]) {
-      out << "byte " << i % real->pitch << " of row " << i / real->pitch << ": real " << Hex(p[i]) << ", mine "
-          << Hex(q[i]);
+      out << "byte " << i % real->pitch << " of row " << i / real->pitch << ": real " << Hex(p[i])
+          << ", mine " << Hex(q[i]);
       return out.str();
     }
   }
@@ -86,29 +104,31 @@ std::string Difference(const SDL_Surface *real, const SDL_Surface *mine) {
 }
 
 // Both libraries' answer for one input: the surface, or the same null and the same error text.
+// False when they differ.
 template <typename Real, typename Mine>
-void ExpectSame(const std::string &what, Real real, Mine mine) {
+bool ExpectSame(const std::string &what, Real real, Mine mine) {
   SDL_ClearError();
   SDL_Surface *r = real();
   std::string realError = SDL_GetError();
   SDL_ClearError();
   SDL_Surface *m = mine();
   std::string mineError = SDL_GetError();
-  EXPECT_EQ(Difference(r, m), "") << what;
-  if (!r) {
-    EXPECT_EQ(realError, mineError) << what;
-  }
+  std::string difference = Difference(r, m);
+  if (difference.empty() && !r && realError != mineError)
+    difference = "errors: real \"" + realError + "\", mine \"" + mineError + "\"";
+  EXPECT_EQ(difference, "") << what;
   SDL_FreeSurface(r);
   SDL_FreeSurface(m);
+  return difference.empty();
 }
 
-// Both fonts opened on the staged font, both libraries initialised.
+// Both fonts opened on one font file (the staged font unless named), both libraries initialised.
 struct BothFonts {
-  explicit BothFonts(int size = FontSize) {
+  explicit BothFonts(int size = FontSize, const std::string &file = StagedFont()) {
     EXPECT_EQ(TTF_Init(), 0);
     EXPECT_EQ(ConsoleTTF_Init(), 0);
-    real = TTF_OpenFont(StagedFont().c_str(), size);
-    mine = ConsoleTTF_OpenFont(StagedFont().c_str(), size);
+    real = TTF_OpenFont(file.c_str(), size);
+    mine = ConsoleTTF_OpenFont(file.c_str(), size);
     EXPECT_TRUE(real && mine) << SDL_GetError();
   }
   ~BothFonts() {
@@ -123,10 +143,22 @@ struct BothFonts {
 
 const SDL_Color White = {255, 255, 255, 0};
 
-void ExpectSameText(BothFonts &fonts, const std::string &text, SDL_Color colour = TextColor) {
-  ExpectSame(
+bool ExpectSameText(BothFonts &fonts, const std::string &text, SDL_Color colour = TextColor) {
+  return ExpectSame(
       "\"" + text + "\"", [&] { return TTF_RenderText_Blended(fonts.real, text.c_str(), colour); },
       [&] { return ConsoleTTF_RenderText_Blended(fonts.mine, text.c_str(), colour); });
+}
+
+// Renders each text with both, stopping after ten that differ (a fault in the module would
+// otherwise report thousands).
+void ExpectSameTexts(BothFonts &fonts, const std::vector<std::string> &texts) {
+  int differing = 0;
+  for (const std::string &text : texts) {
+    if (!ExpectSameText(fonts, text) && ++differing == 10) {
+      ADD_FAILURE() << "stopped after ten texts that differ";
+      return;
+    }
+  }
 }
 
 std::string PrintableAscii() {
@@ -152,14 +184,14 @@ TEST_F(ConsoleSdlMonitorTexts, EveryStatusAndModelLineRendersAsTheRealLibrarys) 
   }
   RecordBlits = false;
   std::set<std::string> texts(Rendered.begin(), Rendered.end());
-  for (const char *line : {"GP2X F100", "GP2X F200", "PC/DEBUG Mode", "Error reading \"/dev/batt\"",
-                           "Error reading \"/dev/mmsp2adc\"", "Charge level: 0 (608 Aprox.)",
-                           "Charge level: 3 (833)"})
+  for (const char *line :
+       {"GP2X F100", "GP2X F200", "PC/DEBUG Mode", "Error reading \"/dev/batt\"",
+        "Error reading \"/dev/mmsp2adc\"", "Charge level: 0 (608 Aprox.)", "Charge level: 3 (833)"})
     EXPECT_TRUE(texts.count(line)) << "the monitor no longer shows " << line;
 
   EXPECT_GT(texts.size(), 2u * 1100u);  // F100 and PC/DEBUG share their lines but the first
   BothFonts fonts;
-  for (const std::string &text : texts) ExpectSameText(fonts, text);
+  ExpectSameTexts(fonts, std::vector<std::string>(texts.begin(), texts.end()));
 }
 
 // Every glyph alone, all of them in a row, and every pair (where a glyph wider than its advance
@@ -168,16 +200,38 @@ TEST(ConsoleSdlGlyphs, PrintableAsciiRendersAsTheRealLibrarys) {
   const std::string all = PrintableAscii();
   {
     BothFonts fonts;
-    ExpectSameText(fonts, all);
     ExpectSameText(fonts, all, SDL_Color{12, 200, 77, 0});
+    std::string latin1;  // what TTF_RenderText takes beyond ASCII
+    for (int c = 0xA0; c <= 0xFF; ++c) latin1 += char(c);
+    std::vector<std::string> texts = {all, latin1};
     for (char a : all) {
-      ExpectSameText(fonts, std::string(1, a));
-      for (char b : all) ExpectSameText(fonts, std::string{a, b});
+      texts.push_back(std::string(1, a));
+      for (char b : all) texts.push_back(std::string{a, b});
     }
+    ExpectSameTexts(fonts, texts);
   }
   for (int size : {6, 8, 12, 16, 24, 36}) {
     BothFonts fonts(size);
     ExpectSameText(fonts, all);
+  }
+}
+
+// A proportional font with kerning, in case the monitor is built with another font
+// (-DBATTMON_FONT_SOURCE): glyphs reaching left of the pen and past their advance, kerned pairs.
+TEST(ConsoleSdlGlyphs, AProportionalKernedFontRendersAsTheRealLibrarys) {
+  const std::string all = PrintableAscii();
+  for (const char *name : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string("/usr/share/fonts/truetype/dejavu/") + name;
+    for (int size : {FontSize, 17}) {
+      BothFonts fonts(size, file);
+      std::vector<std::string> texts = {all, "AVA To Ty WAVE jjj fff", "J", "Jj", "(J)"};
+      if (size == FontSize) {
+        for (char a : all)
+          for (char b : all) texts.push_back(std::string{a, b});
+      }
+      ExpectSameTexts(fonts, texts);
+    }
   }
 }
 
@@ -204,7 +258,8 @@ TEST(ConsoleSdlMetrics, FontGlyphAndTextMetricsAreTheRealLibrarys) {
       EXPECT_EQ(std::vector<int>(r, r + 5), std::vector<int>(m, m + 5)) << "'" << c << "' at " << size;
     }
     int rw = -1, rh = -1, mw = -2, mh = -2;
-    EXPECT_EQ(TTF_SizeText(fonts.real, all.c_str(), &rw, &rh), ConsoleTTF_SizeText(fonts.mine, all.c_str(), &mw, &mh));
+    EXPECT_EQ(TTF_SizeText(fonts.real, all.c_str(), &rw, &rh),
+              ConsoleTTF_SizeText(fonts.mine, all.c_str(), &mw, &mh));
     EXPECT_EQ(rw, mw) << size;
     EXPECT_EQ(rh, mh) << size;
   }
@@ -217,6 +272,11 @@ TEST(ConsoleSdlFonts, OpenFailuresAndInitCountsAreTheRealLibrarys) {
   WriteFile("notafont.ttf", "not a font at all\n");
   WriteFile("empty.ttf", "");
   EXPECT_EQ(TTF_WasInit(), ConsoleTTF_WasInit());
+  // Before TTF_Init: the real library's text, taken from it once; it is not asked here, as it
+  // opens the file before it finds itself uninitialised and never closes it (a leak in the
+  // sanitized build). The module checks first.
+  EXPECT_EQ(ConsoleTTF_OpenFont(StagedFont().c_str(), FontSize), nullptr);
+  EXPECT_STREQ(SDL_GetError(), "Library not initialized");
   for (const char *file : {"missing.ttf", "notafont.ttf", "empty.ttf"}) {
     BothFonts fonts;
     SDL_ClearError();
@@ -253,7 +313,7 @@ struct PngCase {
   int colourType;
   int depth;
   bool interlaced;
-  int transparent;  // tRNS: -1 none; a palette index, grey level or RGB level made transparent
+  std::vector<int> trns;  // a palette's alphas, or the one grey or RGB level made transparent; none if empty
 };
 
 // A small picture of the case's type whose samples cover the depth's whole range.
@@ -264,8 +324,9 @@ void WritePng(const std::string &path, const PngCase &c) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, file);
-  png_set_IHDR(png, info, w, h, c.depth, c.colourType, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, w, h, c.depth, c.colourType,
+               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   const int levels = 1 << c.depth;
   std::vector<png_color> palette;
   if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -273,19 +334,18 @@ void WritePng(const std::string &path, const PngCase &c) {
       palette.push_back(png_color{Uint8(i * 29), Uint8(255 - i * 17), Uint8(i * i)});
     png_set_PLTE(png, info, palette.data(), int(palette.size()));
   }
-  if (c.transparent >= 0) {
-    std::vector<png_byte> alphas(c.transparent + 1, 255);
-    alphas[c.transparent] = 0;
-    png_color_16 key = {0, png_uint_16(c.transparent), png_uint_16(c.transparent), png_uint_16(c.transparent),
-                        png_uint_16(c.transparent)};
+  if (!c.trns.empty()) {
+    std::vector<png_byte> alphas(c.trns.begin(), c.trns.end());
+    const png_uint_16 level = png_uint_16(c.trns[0]);
+    png_color_16 key = {0, level, level, level, level};
     if (c.colourType == PNG_COLOR_TYPE_PALETTE)
       png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
     else
       png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_write_info(png, info);
-  const int channels = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                       : c.colourType == PNG_COLOR_TYPE_RGB    ? 3
+  const int channels = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                       : c.colourType == PNG_COLOR_TYPE_RGB        ? 3
                        : c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                    : 1;
   const int modulus = c.colourType == PNG_COLOR_TYPE_PALETTE ? int(palette.size()) : levels;
@@ -324,26 +384,34 @@ TEST(ConsoleSdlPictures, TheMonitorsPicturesLoadAsWithTheRealLibrary) {
 // A picture replaced by one of another PNG type loads as SDL_image loads it too.
 TEST(ConsoleSdlPictures, EveryPngColourTypeLoadsAsWithTheRealLibrary) {
   const PngCase cases[] = {
-      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, -1},
-      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, -1},
-      {"rgba8-interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, -1},
-      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, -1},
-      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, -1},
-      {"rgb8-key", PNG_COLOR_TYPE_RGB, 8, false, 5},
-      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, -1},
-      {"grey-alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, -1},
-      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, -1},
-      {"grey2", PNG_COLOR_TYPE_GRAY, 2, false, -1},
-      {"grey4", PNG_COLOR_TYPE_GRAY, 4, false, -1},
-      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, -1},
-      {"grey16", PNG_COLOR_TYPE_GRAY, 16, false, -1},
-      {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, -1},
-      {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false, -1},
-      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, -1},
-      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, -1},
-      {"palette8-interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, -1},
-      {"palette8-key", PNG_COLOR_TYPE_PALETTE, 8, false, 3},
-      {"palette4-key0", PNG_COLOR_TYPE_PALETTE, 4, false, 0},
+      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}},
+      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {}},
+      {"rgba8-interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {}},
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, {}},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, {}},
+      {"rgb8-key", PNG_COLOR_TYPE_RGB, 8, false, {5}},
+      {"rgb16-key", PNG_COLOR_TYPE_RGB, 16, false, {300}},
+      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}},
+      {"grey-alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {}},
+      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, {}},
+      {"grey2", PNG_COLOR_TYPE_GRAY, 2, false, {}},
+      {"grey4", PNG_COLOR_TYPE_GRAY, 4, false, {}},
+      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, {}},
+      {"grey16", PNG_COLOR_TYPE_GRAY, 16, false, {}},
+      {"grey2-key", PNG_COLOR_TYPE_GRAY, 2, false, {2}},
+      {"grey8-key", PNG_COLOR_TYPE_GRAY, 8, false, {7}},
+      {"grey16-key", PNG_COLOR_TYPE_GRAY, 16, false, {0x0203}},
+      {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, {}},
+      {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false, {}},
+      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, {}},
+      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, {}},
+      {"palette8-interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, {}},
+      {"palette8-key", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 255, 255, 0}},
+      {"palette4-key0", PNG_COLOR_TYPE_PALETTE, 4, false, {0}},
+      {"palette8-opaque-trns", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 255}},
+      {"palette8-two-transparent", PNG_COLOR_TYPE_PALETTE, 8, false, {0, 255, 0}},
+      {"palette8-translucent", PNG_COLOR_TYPE_PALETTE, 8, false, {255, 0, 128}},
+      {"palette2-translucent", PNG_COLOR_TYPE_PALETTE, 2, false, {1}},
   };
   InTempDir dir("consolesdl");
   for (const PngCase &c : cases) {
@@ -369,7 +437,8 @@ TEST(ConsoleSdlPictures, FailuresGiveTheRealLibrarysErrors) {
   WriteFile("damaged.png", damaged);
   WriteFile("baddata.png", badData);
   testing::internal::CaptureStderr();  // libpng says what it found on standard error
-  for (const char *name : {"missing.png", "empty.png", "text.png", "signature.png", "cut.png", "damaged.png", "baddata.png"})
+  for (const char *name :
+       {"missing.png", "empty.png", "text.png", "signature.png", "cut.png", "damaged.png", "baddata.png"})
     ExpectSamePicture(name);
   testing::internal::GetCapturedStderr();
 }
