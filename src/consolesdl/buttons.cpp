@@ -2,12 +2,17 @@
 // monitor expects (8 START, 10 L, 11 R; the table in buttonmap.cpp), an event on each change.
 //
 // How it is built: into SDL 1.2.15 for the console, in place of SDL's dummy joystick driver
-// (src/joystick/dummy), with the console's C++ compiler as C++98 and -fno-short-enums, as SDL itself is
-// built. It needs two of SDL's internal headers from SDL's own source tree, src/joystick/SDL_sysjoystick.h
-// (the joystick record and the six functions below) and src/joystick/SDL_joystick_c.h
-// (SDL_PrivateJoystickButton), so its include path holds SDL's include/ and src/joystick/. SDL's
-// library then also needs buttonmap.cpp and buttondecode.cpp, and SDL's C code these six C names.
-//
+// (src/joystick/dummy, left out), with the console's C++ compiler as C++98 and -fno-short-enums, as
+// SDL itself is built. It needs two of SDL's internal headers from SDL's own source tree,
+// src/joystick/SDL_sysjoystick.h (the joystick record and the six functions below) and
+// src/joystick/SDL_joystick_c.h (SDL_PrivateJoystickButton), and SDL's configured SDL_config.h: its
+// include path holds SDL's configured include/, SDL's src/joystick/ and this project's src/.
+// Linked with it: consolesdl_buttonmap (buttonmap.cpp, buttondecode.cpp: no SDL), and libstdc++'s
+// support as for any C++ object. For example, beside SDL's objects:
+//   arm-none-eabi-g++ -std=c++98 -march=armv4t -marm -mfloat-abi=soft -fno-short-enums
+//     -I SDL/include -I SDL/src/joystick -I src -c src/consolesdl/buttons.cpp
+// (Compile-checked so against Debian's libsdl1.2 1.2.15+dfsg2-8 source with a stand-in SDL_config.h.)
+
 // It tells on standard error which button device it opened, or why none (standard output is the
 // monitor's log and stays as it is).
 #include <errno.h>

@@ -96,9 +96,9 @@ check "scripts/package zip without the console's toolchain: battlog's folder, na
   test "${battlog_zip##*/}" = "battlog-$version-gp2x.zip"
 check "... and says that the monitor is not in it, and why" grep_all "$work/err" "battlog alone" "console's own"
 unzip -Z1 "$battlog_zip" 2>/dev/null | sort >"$work/battlog-files"
-printf 'battmon/%s\n' "" battlog battlog.gpe battlog-status.gpe readme.txt LICENSE.txt newlib-licence.txt \
-  gcc-runtime-licence.txt | sort >"$work/battlog-expected"
-check "... holding battlog, its launchers, its readme and the licences" diff "$work/battlog-expected" "$work/battlog-files"
+printf 'battmon/%s\n' "" battlog battlog.gpe battlog-status.gpe buttoncheck buttoncheck.gpe readme.txt LICENSE.txt \
+  newlib-licence.txt gcc-runtime-licence.txt | sort >"$work/battlog-expected"
+check "... holding battlog, its launchers, buttoncheck and its launcher, its readme and the licences" diff "$work/battlog-expected" "$work/battlog-files"
 check "... battlog for ARM (e_machine 40), old ABI (e_flags 0)" test \
   "$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx1 -j18 -N2 | tr -d ' ')/$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx4 -j36 -N4 | tr -d ' ')" = 2800/00000000
 check "... whose readme says the monitor is not there" grep -q 'does not hold battmon' \

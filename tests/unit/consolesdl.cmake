@@ -18,3 +18,7 @@ battmon_test(consolesdl_match_test
 target_compile_definitions(consolesdl_match_test PRIVATE
   BATTMON_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
   BATTMON_FONT="${BATTMON_FONT_SOURCE}")
+
+# Unit tests of src/consolesdl that need no SDL: the console's button table and its decoding.
+battmon_test(consolesdl_buttons_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/consolesdl_buttons_test.cpp
+  LIBS consolesdl_buttonmap)
