@@ -81,10 +81,11 @@ void DrawStatusText(uint16_t reading) {
   if (AppState.Mode > ModeDebug) return;
   const ModeTexts &texts = TextsByMode[AppState.Mode];
 
+  // LevelOf's int32_t is a long in some C libraries (newlib's): %i takes an int.
   if (reading == 0 && texts.device)
     snprintf(text, sizeof text, "Error reading \"%s\"", texts.device);
   else
-    snprintf(text, sizeof text, "Charge level: %i (%i%s)", 3 - LevelOf(reading), reading,
+    snprintf(text, sizeof text, "Charge level: %i (%i%s)", static_cast<int>(3 - LevelOf(reading)), reading,
              texts.readingSuffix);
 
   DrawLine(&StatusLine, text, &at, StatusRow());

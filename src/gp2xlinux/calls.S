@@ -55,5 +55,9 @@
         CALL    LinuxFork, 2
         CALL    LinuxSetsid, 66
         CALL    LinuxWait4, 114
+        CALL    LinuxMmap2, 192
+        CALL    LinuxMunmap, 91
+        CALL    LinuxSetitimer, 104
+        CALL    LinuxGeteuid, 49
 
         .section .note.GNU-stack,"",%progbits

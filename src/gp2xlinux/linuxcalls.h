@@ -42,6 +42,10 @@ long LinuxRename(const char *from, const char *to);
 long LinuxFork();
 long LinuxSetsid();
 long LinuxWait4(long pid, int *status, long options, void *usage);
+long LinuxMmap2(void *start, size_t length, long protection, long flags, long fd, long pageOffset);
+long LinuxMunmap(void *start, size_t length);
+long LinuxSetitimer(long which, const void *value, void *before);
+long LinuxGeteuid();
 void ConsoleSigreturn();
 void ConsoleRtSigreturn();
 }

@@ -9,10 +9,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -351,6 +353,52 @@ TEST(ConsoleLayer, ClocksAndWaits) {
   close(fds[1]);
   struct timespec nap = {0, 20000000};
   EXPECT_EQ(nanosleep(&nap, nullptr), 0);
+}
+
+// The terminal's settings are the kernel's own record: a smaller one would let TCGETS write past it
+// into whatever follows (SDL's fbcon keeps its own data there), a larger one would hand TCSETS garbage.
+TEST(ConsoleLayer, TerminalSettingsAsTheKernelsRecord) {
+  EXPECT_EQ(sizeof(struct termios), 36u);
+  int fd = open("/dev/ptmx", O_RDWR | O_NOCTTY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/ptmx for a terminal: " << strerror(errno);
+  struct {
+    struct termios settings;
+    unsigned char after[64];
+  } record;
+  memset(&record, 0xa5, sizeof record);
+  ASSERT_EQ(tcgetattr(fd, &record.settings), 0) << strerror(errno);
+  for (unsigned char byte : record.after) ASSERT_EQ(byte, 0xa5) << "the kernel wrote past the record";
+  EXPECT_NE(record.settings.c_cflag & CREAD, 0u) << "a terminal that reads";
+  struct termios raw = record.settings;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  ASSERT_EQ(tcsetattr(fd, TCSAFLUSH, &raw), 0) << strerror(errno);
+  struct termios back;
+  ASSERT_EQ(tcgetattr(fd, &back), 0);
+  EXPECT_EQ(back.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(back.c_cc[VMIN], 0);
+  EXPECT_EQ(tcsetattr(fd, 7, &raw), -1);
+  EXPECT_EQ(errno, EINVAL);
+  close(fd);
+}
+
+// A file mapped shared: what is written through the mapping is in the file (SDL's fbcon on /dev/fb0).
+TEST_F(Folder, FilesMappedIntoMemory) {
+  int fd = open(Path("screen").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 2 * 4096), 0);
+  EXPECT_EQ(getpagesize(), 4096);
+  void *at = mmap(nullptr, 2 * 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 4096);
+  ASSERT_NE(at, MAP_FAILED) << strerror(errno);
+  memcpy(at, "page two", 8);
+  EXPECT_EQ(munmap(at, 2 * 4096), 0);
+  char back[9] = {};
+  ASSERT_EQ(lseek(fd, 4096, SEEK_SET), 4096);
+  ASSERT_EQ(read(fd, back, 8), 8);
+  EXPECT_STREQ(back, "page two") << "the offset counts pages in mmap2";
+  EXPECT_EQ(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 100), MAP_FAILED) << "an offset inside a page";
+  EXPECT_EQ(errno, EINVAL);
+  close(fd);
 }
 
 }  // namespace

@@ -182,3 +182,14 @@ bool FramebufferAnswers(long fd, uint32_t request, uintptr_t argument, long &ans
   if (request != PanDisplay) FillVarInfo(*g, *var);
   return true;
 }
+
+bool FramebufferVisible(VisiblePage &page) {
+  Geometry *g = TestScreen();
+  if (g == NULL) return false;
+  page.File = g->File;
+  page.Offset = g->YOffset * g->Line + g->XOffset * (g->Bits / 8);
+  page.Line = g->Line;
+  page.RowBytes = g->XRes * (g->Bits / 8);
+  page.Rows = g->YRes;
+  return true;
+}

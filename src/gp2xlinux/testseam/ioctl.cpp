@@ -7,5 +7,6 @@ extern "C" long __real_LinuxIoctl(long fd, uint32_t request, uintptr_t argument)
 extern "C" long __wrap_LinuxIoctl(long fd, uint32_t request, uintptr_t argument) {
   long answer;
   if (FramebufferAnswers(fd, request, argument, answer)) return answer;
+  if (TerminalAnswers(fd, request, argument, answer)) return answer;
   return __real_LinuxIoctl(fd, request, argument);
 }

@@ -1,0 +1,2 @@
+/* Some programs include the terminal settings by this name. */
+#include <termios.h>
