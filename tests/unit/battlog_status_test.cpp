@@ -1,5 +1,5 @@
 // The status screen of battlog-status.gpe, from the logs in a folder: a live log with its time left
-// and range, a stale one, one without an estimate, one whose last line is garbled, and no log at all;
+// and range, a stale one, one dated after the clock, one without an estimate, one whose last line is garbled, and no log at all;
 // each against its reference picture (BATTMON_UPDATE_REFERENCE=1 writes them instead).
 #include <gtest/gtest.h>
 #include <png.h>
@@ -84,6 +84,11 @@ TEST(BattlogStatus, EachKindOfFolderOnItsScreen) {
       {"status-stale.png", Run120(40, false, true), 39 * 60 + 600,
        "not logging; the last run: battlog-004.csv\nstarted 2026-12-15 10:00 UTC\n"
        "ran 39:00, no stop line (the power went?)\nlast reading 822 (high)\n"},
+      // The clock fell back an hour after the run ended (the batteries were out): no logger writes.
+      {"status-ahead.png", Run120(40, false, true), 39 * 60 + 20 - 3600,
+       "not logging; the last run: battlog-004.csv\nstarted 2026-12-15 10:00 UTC\n"
+       "ran 39:00, no stop line (the power went?)\nlast reading 822 (high)\n"
+       "its last line is dated after now: clock set back?\n"},
       {"status-no-estimate.png", Run120(8, false, false), 7 * 60 + 30,
        "logging to battlog-004.csv\nsince 2026-12-15 10:00 UTC\nlast reading 886 (full), 30 s ago\n"
        "time left: not known yet\n"},

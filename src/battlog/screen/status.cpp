@@ -111,9 +111,13 @@ void GatherStatus(const char *folder, int64_t now, StatusFacts &f) {
   reader.Context = &f;
   ReadLog((std::string(folder) + "/" + f.Name).c_str(), file, reader);
   if (file.Problem != LogReadable) f.Problem = LogProblemText(file);
-  // Live: no stop line, and a reading within three intervals (three minutes at least).
+  // Live: no stop line, and a reading within three intervals (three minutes at least). A last line
+  // dated after now is no live one: the clock was set back (or fell back with the batteries out)
+  // after that run ended, and no logger has written since.
   int64_t recentMs = f.IntervalMs * 3 > 180000 ? f.IntervalMs * 3 : 180000;
-  f.Live = f.Problem.empty() && !f.Stopped && f.HaveLast && (now - f.LastWall) * 1000 <= recentMs;
+  int64_t sinceLast = now - f.LastWall;
+  f.Ahead = f.Problem.empty() && f.HaveLast && sinceLast < 0;
+  f.Live = f.Problem.empty() && !f.Stopped && f.HaveLast && sinceLast >= 0 && sinceLast * 1000 <= recentMs;
 }
 
 std::vector<std::string> StatusLines(const StatusFacts &f, int64_t now) {
@@ -154,6 +158,7 @@ std::vector<std::string> StatusLines(const StatusFacts &f, int64_t now) {
   } else {
     lines.push_back("no reading yet");
   }
+  if (f.Ahead) lines.push_back("its last line is dated after now: clock set back?");
   if (f.Live) {
     if (!f.HaveMinutes)
       lines.push_back("time left: not known yet");

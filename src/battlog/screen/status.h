@@ -16,6 +16,7 @@ struct StatusFacts {
   std::string Problem;  // why it could not be read, when it could not
   bool Live;            // a logger writes it now: no stop line, and its last line is recent
   bool Stopped;         // its last run ended with the stop line
+  bool Ahead;           // its last reading is dated after now: the clock was set back since
   std::string Started;
   int64_t IntervalMs;
   unsigned long Readings, Skipped;
