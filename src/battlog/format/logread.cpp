@@ -106,6 +106,21 @@ LogProblem ReadTitle(ReaderState &r, TextLine &line) {
     memmove(line.Text, line.Text + ByteOrderMarkSize, kept - ByteOrderMarkSize + 1);
     line.Length -= ByteOrderMarkSize;
   }
+  if (line.Ended && line.Control) {
+    // Not the logger's title, though it may begin as one (a title cut by the power and the zeros
+    // the card left after it): only a title at the line's end, joined by cat, begins a run here.
+    RunPlace nowhere = {LogVersionUnknown, 0};
+    LineClass kind;
+    ClassifyLine(nowhere, line, kind);
+    if (kind.Kind != KindTitle) return LogNotALog;
+    if (kind.Version == LogVersionUnknown) {
+      r.File->Error = kind.VersionText;
+      return LogUnknownVersion;
+    }
+    BeginRun(r, 1, kind.Version, "");
+    Skip(r.Run, 1, FaultJoined);
+    return LogReadable;
+  }
   if (line.Ended) {
     char other[16];
     LogVersion version = ParseTitleLine(line.Text, other, sizeof other);
