@@ -1,7 +1,6 @@
 // battlog: logs the battery until the power cut, reports on the logs, and replays a log through
 // the estimate.
 #include <stdio.h>
-#include <string.h>
 
 #include <string>
 
@@ -20,17 +19,6 @@ int main(int argc, char **argv) {
   KeepStandardStreamsOpen();
   // The terminal sees each line as it happens, even through a pipe or into a file.
   setvbuf(stdout, NULL, _IOLBF, 0);
-  // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
-  if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) return RunStatus(argc == 3 ? argv[2] : ".");
-  // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
-  if (argc >= 2 && strcmp(argv[1], "notice") == 0) {
-    if (argc != 3) {
-      fputs("battlog: notice takes one TEXT\nusage: battlog notice TEXT\n", stderr);
-      return ExitUsage;
-    }
-    ShowNotice(argv[2]);
-    return ExitOk;
-  }
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(argc, argv, line, error)) {
@@ -47,5 +35,12 @@ int main(int argc, char **argv) {
   }
   if (line.Command == CommandReport) return RunReport(line.Files, line.Chart);
   if (line.Command == CommandReplay) return RunReplay(line);
+  // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
+  if (line.Command == CommandStatus) return RunStatus(line.Files.empty() ? "." : line.Files[0]);
+  // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
+  if (line.Command == CommandNotice) {
+    ShowNotice(line.Files[0]);
+    return ExitOk;
+  }
   return RunLogger(line);
 }

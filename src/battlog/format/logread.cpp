@@ -339,3 +339,24 @@ std::string LogProblemText(const LogFile &file) {
     default: return "not a battlog log: its first line is not \"# battlog ...\"";
   }
 }
+
+bool BeginsAsLog(const char *path) {
+  LogFile file;
+  file.Path = path;
+  file.Lines = file.Runs = 0;
+  file.Stopped = false;
+  FILE *f = OpenRegular(path, file);
+  if (f == NULL) return false;
+  TextLine line;
+  bool read = ReadTextLine(f, line, LogTitleBytesMax);
+  fclose(f);
+  if (!read || line.Length >= LogTitleBytesMax) return false;
+  LogReader none;
+  memset(&none, 0, sizeof none);
+  ReaderState r;
+  r.File = &file;
+  r.Reader = &none;
+  r.Open = false;
+  LogProblem problem = ReadTitle(r, line);
+  return problem == LogReadable || problem == LogUnknownVersion;
+}
