@@ -370,7 +370,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
 
   DrawScaleUp(r, l, false);
   DrawAxisTime(r, l, l.PlotTop, l.PlotHeight);
-  DrawAxes(r, l, l.PlotTop, l.PlotHeight, "reading");
+  DrawAxes(r, l, l.PlotTop, l.PlotHeight, "battery reading (higher is fuller)");
 
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];

@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 #include "battery/probe.h"
 #include "battlog/format/columns.h"
@@ -148,6 +149,11 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
     line.Logger.Speed = speed;
   } else if (code == OptChart) {
     if (line.Chart != NULL) return Fail(error, "--chart given twice");
+    // The chart is a PNG picture, whatever the name says: a name that says otherwise is refused
+    // rather than written as what it is not.
+    size_t n = strlen(value);
+    if (n < 5 || value[n - 5] == '/' || strcasecmp(value + n - 4, ".png") != 0)
+      return Fail(error, "--chart writes a PNG picture: give it a name ending in .png, not " + Quoted(value));
     line.Chart = value;
   }
   return true;

@@ -202,6 +202,6 @@ void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const R
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
   std::string note = run.Mode.empty() ? "" : run.Mode + ", ";
   note += Duration(run.Stopped ? run.StopMs : s.LastMs, RunLength(run, s));
-  note += run.Stopped ? ", stopped" : ", no stop line";
+  note += run.Stopped ? ", stopped" : ", ran until the power went";
   return note;
 }
