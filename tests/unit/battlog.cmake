@@ -75,3 +75,7 @@ target_compile_definitions(battlog_status_test PRIVATE BATTMON_REFERENCE_DIR="${
 # Opening a log where the path changes under the reader: open and fstat are wrapped.
 battmon_test(battlog_openlog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_openlog_test.cpp
   LIBS battlog_format WRAP open64 fstat64)
+
+# The figures docs/history.md and the usage quote, against the code's constants.
+battmon_test(battlog_docs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_docs_test.cpp
+  LIBS battlog_logger battlog_report battery_fake_devices)

@@ -144,8 +144,11 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
       return Fail(error, "--cells takes nimh or alkaline, not " + Quoted(value));
   } else if (code == OptSpeed) {
     uint16_t speed = 0;
-    if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > 10000)
-      return Fail(error, "--speed takes a whole number from 1 to 10000, not " + Quoted(value));
+    if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > LoggerSpeedMax) {
+      char range[48];
+      snprintf(range, sizeof range, "--speed takes a whole number from 1 to %ld, not ", static_cast<long>(LoggerSpeedMax));
+      return Fail(error, range + Quoted(value));
+    }
     line.Logger.Speed = speed;
   } else if (code == OptChart) {
     if (line.Chart != NULL) return Fail(error, "--chart given twice");

@@ -16,6 +16,9 @@
 
 enum BattlogCommand { CommandLog, CommandReport, CommandReplay, CommandStatus, CommandNotice };
 
+// --speed: the simulated discharge played at most this many times faster.
+const int32_t LoggerSpeedMax = 10000;
+
 // Where the estimate learns from: the complete runs beside the log, the files named, or nothing.
 enum LearnSource { LearnNearby, LearnNamed, LearnNone };
 
