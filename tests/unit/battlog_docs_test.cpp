@@ -62,6 +62,7 @@ TEST(BattlogDocs, HistoryQuotesTheCodesFigures) {
       "The first " + Word(LogSkipsKept) + " are named",
       "not a title within " + Number(LogTitleBytesMax) + " bytes is no log",
       "The chart draws the first " + Number(ChartRunsMax) + " runs",
+      "meant to hold the true time left on about " + Number(TimeLeftRangeHoldsInTen) + " lines in 10",
   };
   for (const std::string &text : quoted) EXPECT_NE(history.find(text), std::string::npos) << text;
 }
