@@ -45,8 +45,10 @@ TEST(BattlogCommands, EachAnswersHelpWithItsOwnUsage) {
     const char *command;
     const char *usage;
   } cases[] = {
-      {"report", "usage: battlog report FILE"},   {"replay", "usage: battlog replay LOG"},
-      {"status", "usage: battlog status [FOLDER]"}, {"notice", "usage: battlog notice TEXT"},
+      {"report", "usage: battlog report FILE"},
+      {"replay", "usage: battlog replay LOG"},
+      {"status", "usage: battlog status [FOLDER]"},
+      {"notice", "usage: battlog notice TEXT"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.command);
@@ -59,7 +61,8 @@ TEST(BattlogCommands, EachAnswersHelpWithItsOwnUsage) {
   std::string out;
   EXPECT_EQ(RunCommand({BattlogPath(), "--help"}, &out), 0);
   for (const char *command : {"report", "replay", "status", "notice", "toggle"})
-    EXPECT_NE(out.find(std::string("battlog ") + command + " "), std::string::npos) << command << " not in:\n" << out;
+    EXPECT_NE(out.find(std::string("battlog ") + command + " "), std::string::npos) << command << " not in:\n"
+                                                                                    << out;
 }
 
 // A folder that cannot be read is a failure with its reason (status 1); a wrong command line is 2.

@@ -33,8 +33,8 @@ std::string Flat(const std::string &text) {
 std::string Number(long n) { return std::to_string(n); }
 
 std::string Word(long n) {
-  static const char *const Words[] = {"zero", "one", "two",   "three",  "four",  "five",  "six",
-                                      "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  static const char *const Words[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                      "seven", "eight", "nine", "ten",   "eleven", "twelve"};
   return n >= 0 && n <= 12 ? Words[n] : Number(n);
 }
 

@@ -256,8 +256,9 @@ TEST(LogReadTest, AFirstLineWithZeroBytesAfterItsTitleIsNoTitle) {
   EXPECT_TRUE(alone.runs.empty());
   EXPECT_TRUE(alone.rows.empty());
   // A 1.1.0 run joined by cat after them: its lines are read as 1.1.0's, not as the cut title's.
-  ReadBack joined = Read(t.Write("joined.csv", title + zeros + LogHeader110("F200") +
-                                                   ReadingLine110(0, "F200", 833) + ReadingLine110(60, "F200", 721)));
+  ReadBack joined =
+      Read(t.Write("joined.csv", title + zeros + LogHeader110("F200") + ReadingLine110(0, "F200", 833) +
+                                     ReadingLine110(60, "F200", 721)));
   EXPECT_EQ(joined.file.Problem, LogReadable);
   ASSERT_EQ(joined.runs.size(), 1u);
   EXPECT_EQ(joined.run().Version, LogVersion110);

@@ -1,6 +1,7 @@
 // The status screen of battlog-status.gpe, from the logs in a folder: a live log with its time left
-// and range, a stale one, one dated after the clock, one without an estimate, one whose last line is garbled, and no log at all;
-// each against its reference picture (BATTMON_UPDATE_REFERENCE=1 writes them instead).
+// and range, a stale one, one dated after the clock, one without an estimate, one whose last line
+// is garbled, and no log at all; each against its reference picture (BATTMON_UPDATE_REFERENCE=1
+// writes them instead).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>

@@ -96,8 +96,10 @@ std::string Fitted(const std::string &text, int maxWidth) {
 
 // The rows a level band covers; a reading on a threshold belongs to the emptier side.
 void BandRows(const ChartLayout &l, int level, int &top, int &below) {
-  const double Tops[LogLevelCount] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
-  const double Bottoms[LogLevelCount] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.ReadingLow - 1.0};
+  const double Tops[LogLevelCount] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5,
+                                      LevelEmptyTop + 0.5};
+  const double Bottoms[LogLevelCount] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5,
+                                         l.ReadingLow - 1.0};
   top = ChartY(l, Tops[level]);
   below = ChartY(l, Bottoms[level]);
 }

@@ -146,7 +146,8 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
     uint16_t speed = 0;
     if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > LoggerSpeedMax) {
       char range[48];
-      snprintf(range, sizeof range, "--speed takes a whole number from 1 to %ld, not ", static_cast<long>(LoggerSpeedMax));
+      snprintf(range, sizeof range, "--speed takes a whole number from 1 to %ld, not ",
+               static_cast<long>(LoggerSpeedMax));
       return Fail(error, range + Quoted(value));
     }
     line.Logger.Speed = speed;

@@ -18,10 +18,10 @@ const size_t ClockStepsKept = 3;
 
 struct RunSummary {
   unsigned long Readings, Failed;
-  int64_t FirstMs, LastMs;  // of the first and last complete line
-  int64_t LevelMs[LogLevelCount];     // time in each level, up to the next line
-  int64_t NoReadingMs;      // time from a failed reading to the next line
-  uint16_t LastReading;     // of the last complete line, 0 when it failed
+  int64_t FirstMs, LastMs;         // of the first and last complete line
+  int64_t LevelMs[LogLevelCount];  // time in each level, up to the next line
+  int64_t NoReadingMs;             // time from a failed reading to the next line
+  uint16_t LastReading;            // of the last complete line, 0 when it failed
   uint16_t LastGoodReading;
   int64_t LastGoodMs;
   int LastLevel;
