@@ -145,7 +145,7 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
   } else if (code == OptSpeed) {
     uint16_t speed = 0;
     if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > LoggerSpeedMax) {
-      char range[48];
+      char range[80];
       snprintf(range, sizeof range, "--speed takes a whole number from 1 to %ld, not ",
                static_cast<long>(LoggerSpeedMax));
       return Fail(error, range + Quoted(value));
