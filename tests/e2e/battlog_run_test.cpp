@@ -450,16 +450,16 @@ TEST_F(BattlogRun, AWindowOfFiveReadingsIsTaken) {
 // log, and the report reads the log whole.
 TEST_F(BattlogRun, ClosedStandardDescriptorsLeaveTheLogClean) {
   std::string out;
-  ASSERT_EQ(
-      RunCommand({"sh", "-c",
-                  // Stopped once it has logged ten readings (its own ticks, not a time a
-                  // loaded machine may stretch), or after a minute.
-                  "cd \"$1\" && { \"$2\" -debug --interval 0.01 --output run.csv <&- >&- 2>&- & "
-                  "pid=$!; n=0; while [ $n -lt 600 ] && [ \"$(cat run.csv 2>/dev/null | wc -l)\" -lt 14 ]; "
-                  "do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; }",
-                  "sh", dir, BattlogPath()},
-                 &out),
-      0)
+  ASSERT_EQ(RunCommand({"sh", "-c",
+                        // Stopped once it has logged ten readings (its own ticks, not a time a
+                        // loaded machine may stretch), unless it ended, or after a minute.
+                        "cd \"$1\" && { \"$2\" -debug --interval 0.01 --output run.csv <&- >&- 2>&- & "
+                        "pid=$!; n=0; while [ $n -lt 600 ] && kill -0 $pid 2>/dev/null && "
+                        "[ \"$(cat run.csv 2>/dev/null | wc -l)\" -lt 14 ]; "
+                        "do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; }",
+                        "sh", dir, BattlogPath()},
+                       &out),
+            0)
       << out;
   std::vector<std::string> lines = Lines(ReadFile(dir + "/run.csv"));
   ExpectHeader(lines, "mode DEBUG, interval 0.01 s, window 600 s, empty at 608");
