@@ -22,22 +22,6 @@ int main(int argc, char **argv) {
   KeepStandardStreamsOpen();
   // The terminal sees each line as it happens, even through a pipe or into a file.
   setvbuf(stdout, NULL, _IOLBF, 0);
-  // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
-  // It stays on the console's screen eight seconds, for battlog-status.gpe needs no sleep of its own.
-  if (argc >= 2 && strcmp(argv[1], "status") == 0 && argc <= 3) {
-    int status = RunStatus(argc == 3 ? argv[2] : ".");
-    HoldScreen(8);
-    return status;
-  }
-  // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
-  if (argc >= 2 && strcmp(argv[1], "notice") == 0) {
-    if (argc != 3) {
-      fputs("battlog: notice takes one TEXT\nusage: battlog notice TEXT\n", stderr);
-      return ExitUsage;
-    }
-    ShowNotice(argv[2]);
-    return ExitOk;
-  }
   // battlog toggle: what battlog.gpe runs from the console's menu, a start or a stop.
   if (argc >= 2 && strcmp(argv[1], "toggle") == 0) {
     if (argc == 3 && (strcmp(argv[2], "--help") == 0 || strcmp(argv[2], "-h") == 0)) {
@@ -66,5 +50,17 @@ int main(int argc, char **argv) {
   }
   if (line.Command == CommandReport) return RunReport(line.Files, line.Chart);
   if (line.Command == CommandReplay) return RunReplay(line);
+  // battlog status [FOLDER]: what battlog-status.gpe shows on the console's screen.
+  // It stays on the console's screen eight seconds, for battlog-status.gpe needs no sleep of its own.
+  if (line.Command == CommandStatus) {
+    int status = RunStatus(line.Files.empty() ? "." : line.Files[0]);
+    HoldScreen(8);
+    return status;
+  }
+  // battlog notice TEXT: the console's launchers draw their own failures on the screen with it.
+  if (line.Command == CommandNotice) {
+    ShowNotice(line.Files[0]);
+    return ExitOk;
+  }
   return RunLogger(line);
 }

@@ -4,7 +4,8 @@ battmon_test(app_run_test E2E SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_run_test.cpp
 if(NOT BATTMON_SANITIZE)
   add_test(NAME app_script_test COMMAND ${CMAKE_CURRENT_LIST_DIR}/app_script_test.sh ${CMAKE_BINARY_DIR})
   # Alone: its starts race the X server's reset, and a busy neighbour starved a start past its wait.
-  set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 300 RUN_SERIAL TRUE)
+  # Its limit is ten times what a loaded machine (load 10) took: only a run that hangs meets it.
+  set_tests_properties(app_script_test PROPERTIES LABELS e2e TIMEOUT 3000 RUN_SERIAL TRUE)
 endif()
 # battmon(1)'s log examples against this build's log (plain build only: it runs the monitor through umockdev;
 # without umockdev it exits 77, a skip).

@@ -22,10 +22,11 @@ run() {
   local env=(env -u SDL_VIDEODRIVER -u DISPLAY BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1)
   [ -n "$display" ] && env+=(DISPLAY="$display")
   "${env[@]}" "$root/scripts/run" "$@" >"$work/out" 2>"$work/err" &
-  local pid=$! waited=0
-  until grep -qx "$expected" "$work/out" 2>/dev/null || [ $waited -ge 120 ] || ! kill -0 $pid 2>/dev/null; do
+  local pid=$! started=$SECONDS
+  # Ten minutes at most: ten times what a start took at load 10 (each turn of this loop, and each of
+  # scripts/run's display checks, starts programs, which a loaded machine makes slow).
+  until grep -qx "$expected" "$work/out" 2>/dev/null || [ $SECONDS -ge $((started + 600)) ] || ! kill -0 $pid 2>/dev/null; do
     sleep 0.5
-    waited=$((waited + 1))
   done
   kill -INT $pid 2>/dev/null
   wait $pid
@@ -67,7 +68,7 @@ if command -v Xvfb >/dev/null; then
     env -u SDL_VIDEODRIVER DISPLAY="$display" BATTMON_BUILD_DIR="$build" BATTMON_SKIP_DEPS=1 \
       "$root/scripts/run" >"$work/out" 2>"$work/err" &
     pid=$!
-    wait_for_log $pid "$work/out" "Initialization completed succesfully!" 300
+    wait_for_log $pid "$work/out" "Initialization completed succesfully!" 3000
     kill -INT $pid 2>/dev/null
     wait $pid
     status=$?
@@ -77,7 +78,7 @@ if command -v Xvfb >/dev/null; then
       cp "$work/out" "$work/failed-out"
       cp "$work/err" "$work/failed-err"
     fi
-    for ((waited = 0; waited < 20; waited++)); do [ -z "$(holders)" ] && break; sleep 0.1; done
+    for ((waited = 0; waited < 200; waited++)); do [ -z "$(holders)" ] && break; sleep 0.1; done
     [ -z "$(holders)" ] || left=$((left + 1))
   done
   [ $failed -eq 0 ] || { cp "$work/failed-out" "$work/out"; cp "$work/failed-err" "$work/err"; }

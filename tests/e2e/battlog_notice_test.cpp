@@ -1,6 +1,7 @@
 // `battlog notice TEXT`, the command the console's launchers draw their own failures with: the
 // built program draws what the logger's own notice draws, nothing without a screen named, and only
 // the usage on wrong arguments. A regular file of the screen's size stands for the framebuffer.
+// And what every command answers to --help, and `battlog status`'s exit statuses.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -34,6 +35,47 @@ TEST(BattlogNotice, DrawsWhatTheLoggerDrawsOrNothing) {
   unsetenv(ScreenVariable);
   EXPECT_TRUE(ReadFile("fb0") != blank) << "nothing drawn";
   EXPECT_TRUE(ReadFile("fb0") == ReadFile("mine")) << "not the picture the logger's own notice draws";
+}
+
+// Each command's --help is its own usage, never taken for a file or a folder; the general usage
+// names every command.
+TEST(BattlogCommands, EachAnswersHelpWithItsOwnUsage) {
+  InTempDir folder("help");
+  struct Case {
+    const char *command;
+    const char *usage;
+  } cases[] = {
+      {"report", "usage: battlog report FILE"},
+      {"replay", "usage: battlog replay LOG"},
+      {"status", "usage: battlog status [FOLDER]"},
+      {"notice", "usage: battlog notice TEXT"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const char *help : {"--help", "-h"}) {
+      std::string out;
+      EXPECT_EQ(RunCommand({"sh", "-c", BattlogPath() + " " + c.command + " " + help + " 2>&1"}, &out), 0);
+      EXPECT_EQ(out.rfind(c.usage, 0), 0u) << out;
+    }
+  }
+  std::string out;
+  EXPECT_EQ(RunCommand({BattlogPath(), "--help"}, &out), 0);
+  for (const char *command : {"report", "replay", "status", "notice", "toggle"})
+    EXPECT_NE(out.find(std::string("battlog ") + command + " "), std::string::npos) << command << " not in:\n"
+                                                                                    << out;
+}
+
+// A folder that cannot be read is a failure with its reason (status 1); a wrong command line is 2.
+TEST(BattlogCommands, StatusSaysWhyAFolderCannotBeRead) {
+  InTempDir folder("status");
+  std::string out;
+  EXPECT_EQ(RunCommand({"sh", "-c", BattlogPath() + " status missing 2>&1"}, &out), 1);
+  EXPECT_EQ(out, "battlog: cannot read the folder missing: No such file or directory\n");
+  EXPECT_EQ(RunCommand({BattlogPath(), "status", ".", "."}), 2);
+  EXPECT_EQ(RunCommand({BattlogPath(), "status", "--output", "x"}), 2);
+  std::string lines;
+  EXPECT_EQ(RunCommand({BattlogPath(), "status", "."}, &lines), 0);
+  EXPECT_EQ(lines.rfind("not logging: no log here\n", 0), 0u) << lines;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -229,6 +230,7 @@ TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
 }
 TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
   std::string log = ReadFile(t.Path("old.csv"));
+  t.Write("old.png", log);  // a log under a picture's name
   const std::string usage = "usage: battlog report FILE... [--chart FILE.png]\n";
   struct Case {
     std::vector<std::string> args;
@@ -237,11 +239,15 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
       {{}, "battlog: no log to report on\n" + usage},
       {{"old.csv", "--chart"}, "battlog: --chart needs a file name\n" + usage},
       {{"old.csv", "--chart", "a.png", "--chart", "b.png"}, "battlog: --chart given twice\n" + usage},
+      {{"old.csv", "--chart", "out.jpg"},
+       "battlog: --chart writes a PNG picture: give it a name ending in .png, not 'out.jpg'\n" + usage},
+      {{"old.csv", "--chart", "png/.png"},
+       "battlog: --chart writes a PNG picture: give it a name ending in .png, not 'png/.png'\n" + usage},
       {{"old.csv", "--colour"}, "battlog: unknown option '--colour'\n" + usage},
       {{"-dash.csv"},
        "battlog: unknown option '-dash.csv' (a file whose name begins with '-' goes after '--')\n" + usage},
-      {{"old.csv", "f200.csv", "--chart", "./old.csv"},
-       "battlog: the chart ./old.csv would overwrite the log old.csv\n"},
+      {{"old.png", "f200.csv", "--chart", "./old.png"},
+       "battlog: the chart ./old.png would overwrite the log old.png\n"},
   };
   for (const Case &c : cases) {
     Result r = Report(t.dir, c.args);
@@ -250,6 +256,9 @@ TEST_F(ReportEndToEnd, UsageErrorsChangeNothing) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(ReadFile(t.Path("old.csv")), log);
+  EXPECT_EQ(ReadFile(t.Path("old.png")), log);
+  struct stat st;
+  EXPECT_NE(stat(t.Path("out.jpg").c_str(), &st), 0) << "a chart under a JPEG's name";
 
   Result help = Report(t.dir, {"--help"});
   EXPECT_EQ(help.status, 0);
@@ -267,10 +276,11 @@ TEST_F(ReportEndToEnd, AChartThatCannotBeWrittenIsAnError) {
 // only when its file is closed.
 TEST_F(ReportEndToEnd, AChartToAFullDeviceIsAnError) {
   t.Write("tiny.csv", LogHeader110("F100", "60", 608, "no earlier run", 0) + ReadingLine110(0, "F100", 745));
+  ASSERT_EQ(symlink("/dev/full", t.Path("full.png").c_str()), 0);
   for (const char *log : {"old.csv", "tiny.csv"}) {
-    Result r = Report(t.dir, {log, "--chart", "/dev/full"});
+    Result r = Report(t.dir, {log, "--chart", "full.png"});
     EXPECT_EQ(r.status, 1) << log;
-    EXPECT_EQ(r.err, "battlog: cannot write the chart /dev/full: No space left on device\n") << log;
+    EXPECT_EQ(r.err, "battlog: cannot write the chart full.png: No space left on device\n") << log;
   }
 }
 

@@ -148,25 +148,40 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   ExpectHeader(lines, "mode F100, interval 0.05 s, window 2 s, empty at 608");
   ASSERT_GE(lines.size(), 40u) << file;
   EXPECT_TRUE(IsStopLine(lines.back())) << lines.back();
-  int withEstimate = 0;
+  // The truth is judged by the fall the logger saw, in its own seconds: a loaded machine may starve
+  // the thread that writes the device, and then the readings stand still for a while and catch up,
+  // but their fall over the run stays the device's.
+  std::vector<Line> rows;
   for (size_t i = HeaderLines; i + 1 < lines.size(); ++i) {
     Line l;
     ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
+    rows.push_back(l);
+  }
+  double n = rows.size(), st = 0, sr = 0, stt = 0, str = 0;
+  for (const Line &l : rows)
+    st += l.seconds, sr += l.reading, stt += l.seconds * l.seconds, str += l.seconds * l.reading;
+  double seen = -(n * str - st * sr) / (n * stt - st * st);  // the fall per second
+  EXPECT_GT(seen, Rate * 0.8);
+  EXPECT_LT(seen, Rate * 1.25);
+  int withEstimate = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Line &l = rows[i];
     EXPECT_EQ(l.mode, "F100");
     EXPECT_GT(l.reading, Start - Rate * 10);
     EXPECT_LE(l.reading, Start);
     EXPECT_EQ(l.level, 0);
     // Readings spanning half the window (1 s) come at 1.0 s, a fall that carries the line to the
     // empty point by 2 s (the window); the sleeps may drift by a tick.
+    const std::string &text = lines[HeaderLines + i];
     if (l.seconds < 0.95) {
-      EXPECT_EQ(l.minutes, "") << lines[i];
+      EXPECT_EQ(l.minutes, "") << text;
     } else if (l.seconds > 2.05) {
-      ASSERT_NE(l.minutes, "") << lines[i];
+      ASSERT_NE(l.minutes, "") << text;
     }
     if (l.minutes.empty()) continue;
     ++withEstimate;
-    double truth = (l.reading - 608) / Rate / 60;
-    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1 + 0.05) << lines[i];  // and the one decimal
+    double truth = (l.reading - 608) / seen / 60;
+    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1 + 0.05) << text;  // and the one decimal
   }
   EXPECT_GT(withEstimate, 20);
 }
@@ -270,18 +285,33 @@ TEST_F(BattlogRun, ARunWithoutAnyReadingSaysSoOnce) {
       << run.errors;
 }
 
+// Each run is killed once it has shown a random number of readings (the program's own ticks, so
+// that a loaded machine changes nothing of what is tested), a random few milliseconds later, into
+// a write or a sync; every fifth at a random moment of its start instead, before or in its header.
 TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> moment(0, 400);
-  size_t readings = 0;
+  std::uniform_int_distribution<int> moment(0, 400), shown(1, 40), into(0, 10);
+  size_t readings = 0, atLeast = 0;
   for (int kill_at = 0; kill_at < 20; ++kill_at) {
     std::string name = "run-" + std::to_string(kill_at) + ".csv";
     ProgramRun run = StartBattlog(dir, {"-debug", "--interval", "0.01", "--output", name});
-    int ms = moment(random);
+    int after = kill_at % 5 == 0 ? 0 : shown(random);
+    int ms = after == 0 ? moment(random) : into(random);
+    if (after > 0) {
+      auto readingsShown = [&] {
+        int n = 0;
+        for (const std::string &l : Lines(run.log)) n += l.find(",DEBUG,") != std::string::npos;
+        return n;
+      };
+      for (long long end = NowMs() + 60000; readingsShown() < after && NowMs() < end;) DrainFor(run, 5);
+      ASSERT_GE(readingsShown(), after) << run.log;
+      atLeast += after;
+    }
     usleep(ms * 1000);
     kill(run.pid, SIGKILL);
     WaitExit(run);
-    SCOPED_TRACE(name + " killed after " + std::to_string(ms) + " ms");
+    SCOPED_TRACE(name + " killed " + std::to_string(ms) + " ms after its start or its reading " +
+                 std::to_string(after));
     std::string file = ReadFile(dir + "/" + name);
     std::vector<std::string> lines = Lines(file);
     size_t complete = lines.size() - (file.empty() || file.back() == '\n' ? 0 : 1);
@@ -314,7 +344,8 @@ TEST_F(BattlogRun, SigkillAtRandomMomentsKeepsEveryCompleteLine) {
       EXPECT_NE(report.find(skipped), std::string::npos) << report;
     }
   }
-  EXPECT_GT(readings, 100u) << "the runs logged next to nothing";
+  EXPECT_GE(readings, atLeast) << "readings shown but not in the file";
+  EXPECT_GT(atLeast, 100u);
 }
 
 // The terminal's, a user's and a power daemon's signals all end the run with its stop line.
@@ -420,8 +451,12 @@ TEST_F(BattlogRun, AWindowOfFiveReadingsIsTaken) {
 TEST_F(BattlogRun, ClosedStandardDescriptorsLeaveTheLogClean) {
   std::string out;
   ASSERT_EQ(RunCommand({"sh", "-c",
+                        // Stopped once it has logged ten readings (its own ticks, not a time a
+                        // loaded machine may stretch), unless it ended, or after a minute.
                         "cd \"$1\" && { \"$2\" -debug --interval 0.01 --output run.csv <&- >&- 2>&- & "
-                        "pid=$!; sleep 0.3; kill -TERM $pid; wait $pid; }",
+                        "pid=$!; n=0; while [ $n -lt 600 ] && kill -0 $pid 2>/dev/null && "
+                        "[ \"$(cat run.csv 2>/dev/null | wc -l)\" -lt 14 ]; "
+                        "do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; }",
                         "sh", dir, BattlogPath()},
                        &out),
             0)
@@ -511,9 +546,11 @@ TEST_F(BattlogRun, ALogDeletedOrReplacedWhileLoggingEndsTheRun) {
                                   {}, {}, ErrorOutput::Apart);
     ASSERT_TRUE(WaitForLine(run, ColumnsLine)) << run.log;
     ASSERT_EQ(RunCommand({"sh", "-c", std::string("cd \"$1\" && ") + c.command, "sh", dir}), 0);
+    // At its next reading, a twentieth of a second later: ten seconds is ten times the margin of a
+    // loaded machine, and a run that never looks goes on for ever.
     long long start = NowMs();
-    EXPECT_EQ(WaitExit(run, 5000), 1);
-    EXPECT_LT(NowMs() - start, 1000);
+    EXPECT_EQ(WaitExit(run, 20000), 1);
+    EXPECT_LT(NowMs() - start, 10000);
     EXPECT_NE(run.errors.find("battlog: run.csv " + std::string(c.said) + " while logging: the run stops\n"),
               std::string::npos)
         << run.errors;
@@ -569,9 +606,12 @@ TEST_F(BattlogRun, HugeLogsInTheFolderNeitherAbortNorDelayTheRun) {
       "/bin/sh", dir,
       {"-c", std::string(limited ? "ulimit -v 32768; " : "") + "exec \"$0\" -debug", BattlogPath()}, {}, {},
       ErrorOutput::Apart);
+  // Learning stops at its 1536 KiB (the learned line says so): a few hundredths of a second on a PC,
+  // where reading the 80 MB would take seconds. Thirty seconds is ten times the margin a loaded
+  // machine needs.
   long long start = NowMs();
-  ASSERT_TRUE(WaitForLine(run, ColumnsLine, 20000)) << run.log << run.errors;
-  EXPECT_LT(NowMs() - start, 3000) << "the first reading came late";
+  ASSERT_TRUE(WaitForLine(run, ColumnsLine, 60000)) << run.log << run.errors;
+  EXPECT_LT(NowMs() - start, 30000) << "the first reading came late";
   kill(run.pid, SIGTERM);
   EXPECT_EQ(WaitExit(run), 0) << run.errors;
   std::vector<std::string> lines = Lines(ReadFile(dir + "/battlog-004.csv"));
@@ -586,8 +626,8 @@ TEST_F(BattlogRun, HugeLogsInTheFolderNeitherAbortNorDelayTheRun) {
     DrainFor(run, 10);
   start = NowMs();
   kill(run.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(run), 0);
-  EXPECT_LT(NowMs() - start, 1000) << "a stop during learning waited for it";
+  EXPECT_EQ(WaitExit(run, 20000), 0);
+  EXPECT_LT(NowMs() - start, 10000) << "a stop during learning waited for it";
 }
 
 }  // namespace

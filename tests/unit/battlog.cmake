@@ -81,3 +81,6 @@ battmon_test(battlog_processes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_pr
 # The toggle's lock on real folders; mkdir wrapped to act just before its second lock.
 battmon_test(battlog_togglelock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_togglelock_test.cpp
   LIBS battlog_toggle WRAP mkdir)
+# The figures docs/history.md and the usage quote, against the code's constants.
+battmon_test(battlog_docs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/battlog_docs_test.cpp
+  LIBS battlog_logger battlog_report battery_fake_devices)

@@ -243,6 +243,32 @@ TEST(LogReadTest, FilesThatAreNoLogOrHoldNoReadings) {
   }
 }
 
+// A first line that begins as a title but holds zero bytes (what a card leaves where the power cut a
+// write) is not the logger's title: the file is no log, unless a title joined after the zeros
+// begins a run there, as it would further down.
+TEST(LogReadTest, AFirstLineWithZeroBytesAfterItsTitleIsNoTitle) {
+  TempFolder t;
+  std::string title = LogHeader().substr(0, LogHeader().find('\n'));  // 1.0.0's, without its end
+  std::string rest = LogHeader().substr(title.size() + 1) + ReadingLine(0, "F100", 745);
+  std::string zeros(100, '\0');
+  ReadBack alone = Read(t.Write("zeros.csv", title + zeros + "\n" + rest));
+  EXPECT_EQ(alone.file.Problem, LogNotALog);
+  EXPECT_TRUE(alone.runs.empty());
+  EXPECT_TRUE(alone.rows.empty());
+  // A 1.1.0 run joined by cat after them: its lines are read as 1.1.0's, not as the cut title's.
+  ReadBack joined =
+      Read(t.Write("joined.csv", title + zeros + LogHeader110("F200") + ReadingLine110(0, "F200", 833) +
+                                     ReadingLine110(60, "F200", 721)));
+  EXPECT_EQ(joined.file.Problem, LogReadable);
+  ASSERT_EQ(joined.runs.size(), 1u);
+  EXPECT_EQ(joined.run().Version, LogVersion110);
+  EXPECT_EQ(joined.run().Mode, "F200");
+  EXPECT_EQ(joined.rows.size(), 2u);
+  ASSERT_EQ(joined.run().Skipped, 1u);
+  EXPECT_EQ(joined.run().Skips[0].Line, 1u);
+  EXPECT_EQ(joined.run().Skips[0].Fault, FaultJoined);
+}
+
 // Logs damaged at random (bytes changed, dropped, doubled): every line is either read, skipped or
 // a header line, and every row that comes through is sound and in its run's order.
 TEST(LogReadTest, DamagedLogsAreReadLineByLine) {

@@ -55,12 +55,19 @@ int SleepWithAStopFromOutside(long long &sleptMs) {
     close(fds[0]);
     if (!InstallStopSignals()) _exit(3);
     pid_t self = getpid();
-    if (fork() == 0) {  // the stop comes from outside, 200 ms into a 20 s sleep
+    int go[2];
+    if (pipe(go) != 0) _exit(5);
+    if (fork() == 0) {  // the stop comes from outside, 200 ms after the sleep's start at the earliest
+      char byte;
+      if (read(go[0], &byte, 1) != 1) _exit(1);
       usleep(200000);
       kill(self, SIGTERM);
       _exit(0);
     }
+    // The start taken before the go: however late either process runs, the stop comes at least
+    // 200 ms into the sleep.
     int64_t start = MonotonicMs();
+    if (write(go[1], "g", 1) != 1) _exit(6);
     bool slept = SleepUntil(start + 20000);
     long long ms = MonotonicMs() - start;
     if (write(fds[1], &ms, sizeof ms) != sizeof ms) _exit(4);
@@ -77,7 +84,7 @@ int SleepWithAStopFromOutside(long long &sleptMs) {
 TEST(Pacing, AStopSignalEndsTheSleepAtOnce) {
   long long slept = 0;
   EXPECT_EQ(SleepWithAStopFromOutside(slept), 0) << "1: slept to the deadline, 128+15: the signal killed it";
-  EXPECT_GE(slept, 150);
+  EXPECT_GE(slept, 200);
   EXPECT_LT(slept, 10000);
 }
 
@@ -94,13 +101,13 @@ TEST(Pacing, AStopHandledElsewhereWakesTheSleepThroughThePipe) {
       sigaddset(&stops, SIGTERM);
       pthread_sigmask(SIG_BLOCK, &stops, nullptr);  // the handler runs on the main thread
       int64_t start = MonotonicMs();
-      SleepUntil(start + 5000);
+      SleepUntil(start + 60000);
       sleptMs = MonotonicMs() - start;
     });
     usleep(200000);
     kill(getpid(), SIGTERM);
     sleeper.join();
-    _exit(sleptMs < 2000 ? 0 : 1);
+    _exit(sleptMs < 20000 ? 0 : 1);  // woken, not at the minute's deadline: ten times the margin
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -1,9 +1,11 @@
 // The status screen of battlog-status.gpe, from the logs in a folder: a live log with its time left
-// and range, a stale one, one without an estimate, one whose last line is garbled, and no log at all;
-// each against its reference picture (BATTMON_UPDATE_REFERENCE=1 writes them instead).
+// and range, a stale one, one dated after the clock, one without an estimate, one whose last line
+// is garbled, and no log at all; each against its reference picture (BATTMON_UPDATE_REFERENCE=1
+// writes them instead).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <utime.h>
 
 #include <string>
 #include <vector>
@@ -84,6 +86,11 @@ TEST(BattlogStatus, EachKindOfFolderOnItsScreen) {
       {"status-stale.png", Run120(40, false, true), 39 * 60 + 600,
        "not logging; the last run: battlog-004.csv\nstarted 2026-12-15 10:00 UTC\n"
        "ran 39:00, no stop line (the power went?)\nlast reading 822 (high)\n"},
+      // The clock fell back an hour after the run ended (the batteries were out): no logger writes.
+      {"status-ahead.png", Run120(40, false, true), 39 * 60 + 20 - 3600,
+       "not logging; the last run: battlog-004.csv\nstarted 2026-12-15 10:00 UTC\n"
+       "ran 39:00, no stop line (the power went?)\nlast reading 822 (high)\n"
+       "its last line is dated after now: clock set back?\n"},
       {"status-no-estimate.png", Run120(8, false, false), 7 * 60 + 30,
        "logging to battlog-004.csv\nsince 2026-12-15 10:00 UTC\nlast reading 886 (full), 30 s ago\n"
        "time left: not known yet\n"},
@@ -91,7 +98,8 @@ TEST(BattlogStatus, EachKindOfFolderOnItsScreen) {
        "not logging; the last run: battlog-004.csv\nstarted 2026-12-15 10:00 UTC\nran 29:30, stopped\n"
        "last reading 842 (full)\n1 line skipped (cut off or garbled)\n"},
       {"status-no-log.png", "", 0,
-       "not logging: no battlog-NNN.csv here\nstart battlog.gpe to log the battery\n"},
+       "not logging: no log here\n(looked for files that begin \"# battlog\")\n"
+       "start battlog (on the console battlog.gpe)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +116,28 @@ TEST(BattlogStatus, EachKindOfFolderOnItsScreen) {
     DrawStatus(r, 320, 240, facts, Start + c.now);
     ExpectPicture(r, c.name);
   }
+}
+
+// Logs named by hand (--output, as in the README's demo) are known by their first line, whatever
+// their name: the one written last is the status's. A numbered log still goes first.
+TEST(BattlogStatus, LogsNamedByHandAreKnownByTheirFirstLine) {
+  TempFolder folder;
+  const int64_t now = Start + 39 * 60 + 20;
+  auto writeAt = [&](const std::string &name, const std::string &bytes, int64_t when) {
+    WriteFile(folder.Path(name), bytes);
+    struct utimbuf times = {static_cast<time_t>(when), static_cast<time_t>(when)};
+    ASSERT_EQ(utime(folder.Path(name).c_str(), &times), 0);
+  };
+  writeAt("first.csv", RunLog("F100", FallingF100(20, 900, 60), 1200), now - 7200);
+  writeAt("second.run", Run120(40, false, true), now - 20);
+  writeAt("notes.csv", "not a log\n", now);  // written last, but no log
+  StatusFacts facts;
+  GatherStatus(folder.dir.c_str(), now, facts);
+  EXPECT_EQ(facts.Name, "second.run");
+  EXPECT_TRUE(facts.Live);
+  writeAt("battlog-001.csv", RunLog("F100", FallingF100(20, 900, 60), 1200), now - 9000);
+  GatherStatus(folder.dir.c_str(), now, facts);
+  EXPECT_EQ(facts.Name, "battlog-001.csv");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "battlog/format/columns.h"
 #include "battlog/format/levelnames.h"
 #include "battlog/chart/pixelfont.h"
 #include "state/config.h"
@@ -65,8 +66,7 @@ int ChooseReadingStep(int span) {
 // A tick across as h:mm, or h:mm:ss when the step is under a minute; the axis's title says which.
 void HourLabel(double hours, double step, char *out, size_t size) {
   if (step < 1.0 / 60 - 1e-12) {
-    long seconds = static_cast<long>(floor(hours * 3600 + 0.5));
-    snprintf(out, size, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    FormatStopwatch(static_cast<long>(floor(hours * 3600 + 0.5)), true, out, size);
   } else {
     long minutes = static_cast<long>(floor(hours * 60 + 0.5));
     snprintf(out, size, "%ld:%02ld", minutes / 60, minutes % 60);
@@ -96,8 +96,10 @@ std::string Fitted(const std::string &text, int maxWidth) {
 
 // The rows a level band covers; a reading on a threshold belongs to the emptier side.
 void BandRows(const ChartLayout &l, int level, int &top, int &below) {
-  const double Tops[4] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5};
-  const double Bottoms[4] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5, l.ReadingLow - 1.0};
+  const double Tops[LogLevelCount] = {l.ReadingHigh + 1.0, LevelHighTop + 0.5, LevelLowTop + 0.5,
+                                      LevelEmptyTop + 0.5};
+  const double Bottoms[LogLevelCount] = {LevelHighTop + 0.5, LevelLowTop + 0.5, LevelEmptyTop + 0.5,
+                                         l.ReadingLow - 1.0};
   top = ChartY(l, Tops[level]);
   below = ChartY(l, Bottoms[level]);
 }
@@ -362,7 +364,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
   ChartLayout l = LayoutChart(runs);
   MakeRaster(r, l.Width, l.Height, ChartPalette());
 
-  for (int level = 0; level < 4; ++level) {
+  for (int level = 0; level < LogLevelCount; ++level) {
     int top, below;
     BandRows(l, level, top, below);
     FillRect(r, l.PlotLeft, top, l.PlotWidth, below - top + 1, static_cast<uint8_t>(ChartBandFirst + level));
@@ -370,7 +372,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
 
   DrawScaleUp(r, l, false);
   DrawAxisTime(r, l, l.PlotTop, l.PlotHeight);
-  DrawAxes(r, l, l.PlotTop, l.PlotHeight, "reading");
+  DrawAxes(r, l, l.PlotTop, l.PlotHeight, "battery reading (higher is fuller)");
 
   for (size_t i = 0; i < runs.size(); ++i) {
     const ChartSeries &s = runs[i];
@@ -384,7 +386,7 @@ void DrawChart(const std::vector<ChartSeries> &runs, Raster &r) {
   }
 
   // The bands' names last, each on a backing of its band's colour, so that no line crosses them.
-  for (int level = 0; level < 4; ++level) {
+  for (int level = 0; level < LogLevelCount; ++level) {
     int x, y, w, h;
     if (!ChartBandLabelBox(l, level, x, y, w, h)) continue;
     FillRect(r, x, y, w, h, static_cast<uint8_t>(ChartBandFirst + level));

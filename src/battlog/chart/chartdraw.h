@@ -22,6 +22,9 @@ const uint8_t ChartBandFirst = 4;       // level 0 (full) .. 3 (empty)
 const uint8_t ChartBandLabelFirst = 8;  // the bands' names, level 0 .. 3
 const uint8_t ChartRunFirst = 12;       // the runs' lines, in turn
 const int ChartRunColours = 8;
+// Runs drawn at most, the first ones: the legend grows a row for each, and the lines could no
+// longer be told apart.
+const size_t ChartRunsMax = 32;
 const uint8_t ChartRunTintFirst = 20;  // the runs' ranges in the panel, a light tint of each
 // A true time left's dashes, in pixels along the line.
 const int ChartDashOn = 8;

@@ -163,3 +163,11 @@ void FormatDuration(int64_t ms, int64_t runMs, char *text, size_t size) {
   int64_t minutes = ms / 60000 + (ms % 60000 >= 30000 ? 1 : 0);
   snprintf(text, size, "%ld:%02d", static_cast<long>(minutes / 60), static_cast<int>(minutes % 60));
 }
+
+void FormatStopwatch(long seconds, bool withHours, char *text, size_t size) {
+  if (seconds < 0) seconds = 0;
+  if (withHours || seconds >= 3600)
+    snprintf(text, size, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  else
+    snprintf(text, size, "%ld:%02ld", seconds / 60, seconds % 60);
+}

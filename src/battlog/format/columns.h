@@ -42,3 +42,5 @@ bool ParseMinutes(const char *s, size_t n, uint32_t &tenths);
 // minute, or "N s" when the run it belongs to (runMs long) is shorter than that, so that its
 // times do not all read 0:00.
 void FormatDuration(int64_t ms, int64_t runMs, char *text, size_t size);
+// A time on a stopwatch, for people: h:mm:ss, or m:ss under an hour unless withHours.
+void FormatStopwatch(long seconds, bool withHours, char *text, size_t size);

@@ -1,5 +1,8 @@
-// The levels' names for people, by the log's level column (0 full .. 3 empty): words only, since
-// the monitor numbers the same levels the other way round (its charge level 3 is full).
+// The log's levels, 0 (full) .. LogLevelCount - 1 (empty), as its level column and the monitor's
+// LevelOf count them, and their names for people: words only, since the monitor shows the same
+// levels numbered the other way round (its charge level 3 is full).
 #pragma once
 
-const char *const LevelNames[4] = {"full", "high", "low", "empty"};
+const int LogLevelCount = 4;
+const int LogLevelEmpty = LogLevelCount - 1;
+const char *const LevelNames[LogLevelCount] = {"full", "high", "low", "empty"};

@@ -7,6 +7,7 @@
 
 #include "battery/level.h"
 #include "battlog/format/columns.h"
+#include "battlog/format/levelnames.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow &row
   int rowMode = ModeIndex(field[2], length[2]);
   if (rowMode < 0 || (mode >= 0 && rowMode != mode)) return FaultMode;
   if (!ParseReading(field[3], length[3], row.Reading)) return FaultReading;
-  if (length[4] != 1 || field[4][0] < '0' || field[4][0] > '3') return FaultLevel;
+  if (length[4] != 1 || field[4][0] < '0' || field[4][0] > '0' + LogLevelEmpty) return FaultLevel;
   row.Level = field[4][0] - '0';
   // A line without a reading may carry any level; every other line its reading's.
   if (row.Reading != 0 && row.Level != LevelOf(row.Reading)) return FaultLevel;

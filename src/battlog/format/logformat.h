@@ -13,6 +13,7 @@
 // had no range and no line for a change of the estimate's choice.
 #pragma once
 #include <stddef.h>
+#include <stdint.h>
 
 // Every version of the format, oldest first: readers read them all, the logger writes the last.
 enum LogVersion { LogVersionUnknown, LogVersion100, LogVersion110, LogVersion120, LogVersionEnd };
@@ -52,6 +53,11 @@ struct TimeLeftFigure {
   double Low, High;
   EstimateBasis Basis;
 };
+// The range is meant to hold the true time left on this many lines in ten: what the estimate
+// widens it to, and what the benchmark and the docs judge it by.
+const int TimeLeftRangeHoldsInTen = 9;
+// The range reaches at least this far either side of its figure, in milliseconds (two minutes).
+const int64_t TimeLeftRangeFloorMs = 2 * 60000;
 
 // The longest time left the log holds, in minutes: the writer caps every figure to it, and the
 // reader refuses more.

@@ -4,8 +4,6 @@
 
 namespace {
 
-const unsigned long MaxLogNumber = 99999;
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -30,9 +28,9 @@ unsigned long LogNumberOf(const char *name) {
   if (strncmp(name, "battlog-", 8) != 0) return 0;
   unsigned long number = 0;
   const char *p = name + 8;
-  for (; IsDigit(*p) && number <= MaxLogNumber; ++p)
+  for (; IsDigit(*p) && number <= LogNumberMax; ++p)
     number = number * 10 + static_cast<unsigned long>(*p - '0');
-  return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= MaxLogNumber ? number : 0;
+  return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= LogNumberMax ? number : 0;
 }
 
 bool IsLostLogName(const char *name) {

@@ -3,6 +3,9 @@
 // name. Their order, not the wall clock (which a battery change may reset), says which log is newer.
 #pragma once
 
+// The highest number a log takes: battlog-99999.csv. The logger makes no log past it.
+const unsigned long LogNumberMax = 99999;
+
 // The number of a battlog-NNN.csv (three digits or more), or 0 for any other name.
 unsigned long LogNumberOf(const char *name);
 // A name the card's vfat gives a battlog-NNN.csv whose long name was lost: its number is unknown.

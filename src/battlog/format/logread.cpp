@@ -106,6 +106,21 @@ LogProblem ReadTitle(ReaderState &r, TextLine &line) {
     memmove(line.Text, line.Text + ByteOrderMarkSize, kept - ByteOrderMarkSize + 1);
     line.Length -= ByteOrderMarkSize;
   }
+  if (line.Ended && line.Control) {
+    // Not the logger's title, though it may begin as one (a title cut by the power and the zeros
+    // the card left after it): only a title at the line's end, joined by cat, begins a run here.
+    RunPlace nowhere = {LogVersionUnknown, 0};
+    LineClass kind;
+    ClassifyLine(nowhere, line, kind);
+    if (kind.Kind != KindTitle) return LogNotALog;
+    if (kind.Version == LogVersionUnknown) {
+      r.File->Error = kind.VersionText;
+      return LogUnknownVersion;
+    }
+    BeginRun(r, 1, kind.Version, "");
+    Skip(r.Run, 1, FaultJoined);
+    return LogReadable;
+  }
   if (line.Ended) {
     char other[16];
     LogVersion version = ParseTitleLine(line.Text, other, sizeof other);
@@ -323,4 +338,25 @@ std::string LogProblemText(const LogFile &file) {
       return "a log of unknown version " + file.Error + "; this battlog reads " + LogVersionsRead();
     default: return "not a battlog log: its first line is not \"# battlog ...\"";
   }
+}
+
+bool BeginsAsLog(const char *path) {
+  LogFile file;
+  file.Path = path;
+  file.Lines = file.Runs = 0;
+  file.Stopped = false;
+  FILE *f = OpenRegular(path, file);
+  if (f == NULL) return false;
+  TextLine line;
+  bool read = ReadTextLine(f, line, LogTitleBytesMax);
+  fclose(f);
+  if (!read || line.Length >= LogTitleBytesMax) return false;
+  LogReader none;
+  memset(&none, 0, sizeof none);
+  ReaderState r;
+  r.File = &file;
+  r.Reader = &none;
+  r.Open = false;
+  LogProblem problem = ReadTitle(r, line);
+  return problem == LogReadable || problem == LogUnknownVersion;
 }

@@ -92,3 +92,6 @@ void ReadLog(const char *path, LogFile &file, const LogReader &reader);
 
 // Why a file could not be read, as a person reads it ("cannot open: No such file or directory").
 std::string LogProblemText(const LogFile &file);
+// Whether path is a regular file that begins as a log (a title ReadLog takes, of any version, or
+// one cut by the power): its first line alone is read.
+bool BeginsAsLog(const char *path);

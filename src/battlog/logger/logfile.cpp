@@ -12,8 +12,6 @@
 
 namespace {
 
-const int MaxNumber = 99999;
-
 // The highest number in the working folder: numbers are never used again, so logs copied from the
 // card into one folder keep apart from the ones already there. A log whose long name a power cut
 // lost took a number too, most likely the next ones: each counts one more.
@@ -27,8 +25,7 @@ int HighestNumber() {
     if (IsLostLogName(entry->d_name)) ++lost;
   }
   closedir(dir);
-  return static_cast<int>(highest + lost > static_cast<unsigned long>(MaxNumber) ? MaxNumber
-                                                                                 : highest + lost);
+  return static_cast<int>(highest + lost > LogNumberMax ? LogNumberMax : highest + lost);
 }
 
 // A file's fsync writes its own directory entry but not always its long name: on vfat the name's
@@ -65,7 +62,7 @@ int CreateLog(const char *path) {
 
 int CreateNumberedLog(char *name, size_t size) {
   // O_EXCL decides, not a look beforehand: two loggers started together never share a file.
-  for (int number = HighestNumber() + 1; number <= MaxNumber; ++number) {
+  for (int number = HighestNumber() + 1; static_cast<unsigned long>(number) <= LogNumberMax; ++number) {
     snprintf(name, size, "battlog-%03d.csv", number);
     int fd = CreateLog(name);
     if (fd >= 0 || errno != EEXIST) return fd;

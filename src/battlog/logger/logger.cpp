@@ -101,14 +101,9 @@ const char *FileNameOf(const char *path) {
 
 // "stopped after 3:12 (battlog-004.csv)": minutes and seconds, hours in front from one hour on.
 void NoticeStopped(const char *name, int64_t ms) {
-  long seconds = static_cast<long>(ms / 1000);
-  char text[4200];
-  if (seconds >= 3600)
-    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld:%02ld (%s)", seconds / 3600,
-             seconds / 60 % 60, seconds % 60, FileNameOf(name));
-  else
-    snprintf(text, sizeof text, "battlog: stopped after %ld:%02ld (%s)", seconds / 60, seconds % 60,
-             FileNameOf(name));
+  char after[32], text[4200];
+  FormatStopwatch(static_cast<long>(ms / 1000), false, after, sizeof after);
+  snprintf(text, sizeof text, "battlog: stopped after %s (%s)", after, FileNameOf(name));
   ShowNotice(text);
 }
 

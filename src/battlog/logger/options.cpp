@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 #include "battery/probe.h"
 #include "battlog/format/columns.h"
@@ -17,7 +18,10 @@ const char *const LoggerUsage =
     "       battlog --version\n"
     "       battlog report FILE... [--chart FILE.png]\n"
     "       battlog replay LOG [--learn FILE... | --no-learn]\n"
-    "       battlog toggle   (start a logger here detached, or stop it: battlog toggle --help)\n"
+    "       battlog status [FOLDER]\n"
+    "       battlog notice TEXT\n"
+    "       battlog toggle   (start a logger here, detached, or stop it)\n"
+    "       battlog COMMAND --help   (what each command does)\n"
     "Logs one battery reading per interval until SIGTERM, SIGINT, SIGHUP or SIGPWR, to FILE and to\n"
     "standard output.\n"
     "  -debug              a simulated discharge whatever devices are present (first argument\n"
@@ -38,6 +42,18 @@ const char *const LoggerUsage =
     "  --version           the version\n";
 const char *const ReportUsage = "usage: battlog report FILE... [--chart FILE.png]\n";
 const char *const ReplayUsage = "usage: battlog replay LOG [--learn FILE... | --no-learn]\n";
+const char *const StatusUsage =
+    "usage: battlog status [FOLDER]\n"
+    "Tells how the logging in FOLDER (default: this one) goes: the log being written, its start,\n"
+    "last reading and time left, or the last run's summary. The log is the highest-numbered\n"
+    "battlog-NNN.csv, or, when there is none, the file last written of those that begin as a\n"
+    "battlog log (\"# battlog ...\"). With BATTLOG_SCREEN naming a framebuffer it also draws\n"
+    "that on the screen, as battlog-status.gpe does on the console.\n";
+const char *const NoticeUsage =
+    "usage: battlog notice TEXT\n"
+    "Draws TEXT on the framebuffer BATTLOG_SCREEN names, as the logger's own notices are drawn;\n"
+    "nothing when the variable is unset or names no framebuffer. The console's launchers show\n"
+    "their own failures with it.\n";
 
 enum OptionCode {
   OptPositional = 1,
@@ -83,7 +99,7 @@ bool Belongs(int code, BattlogCommand command) {
     case OptCells:
     case OptSpeed: return command == CommandLog;
     case OptLearn:
-    case OptNoLearn: return command != CommandReport;
+    case OptNoLearn: return command == CommandLog || command == CommandReplay;
     case OptChart: return command == CommandReport;
     default: return true;
   }
@@ -128,11 +144,20 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
       return Fail(error, "--cells takes nimh or alkaline, not " + Quoted(value));
   } else if (code == OptSpeed) {
     uint16_t speed = 0;
-    if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > 10000)
-      return Fail(error, "--speed takes a whole number from 1 to 10000, not " + Quoted(value));
+    if (!ParseReading(value, strlen(value), speed) || speed < 1 || speed > LoggerSpeedMax) {
+      char range[80];
+      snprintf(range, sizeof range, "--speed takes a whole number from 1 to %ld, not ",
+               static_cast<long>(LoggerSpeedMax));
+      return Fail(error, range + Quoted(value));
+    }
     line.Logger.Speed = speed;
   } else if (code == OptChart) {
     if (line.Chart != NULL) return Fail(error, "--chart given twice");
+    // The chart is a PNG picture, whatever the name says: a name that says otherwise is refused
+    // rather than written as what it is not.
+    size_t n = strlen(value);
+    if (n < 5 || value[n - 5] == '/' || strcasecmp(value + n - 4, ".png") != 0)
+      return Fail(error, "--chart writes a PNG picture: give it a name ending in .png, not " + Quoted(value));
     line.Chart = value;
   }
   return true;
@@ -141,7 +166,13 @@ bool TakeValue(int code, const char *name, const char *value, CommandLine &line,
 }  // namespace
 
 const char *UsageOf(BattlogCommand command) {
-  return command == CommandReport ? ReportUsage : command == CommandReplay ? ReplayUsage : LoggerUsage;
+  switch (command) {
+    case CommandReport: return ReportUsage;
+    case CommandReplay: return ReplayUsage;
+    case CommandStatus: return StatusUsage;
+    case CommandNotice: return NoticeUsage;
+    default: return LoggerUsage;
+  }
 }
 
 bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &error) {
@@ -156,6 +187,12 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     first = 2;
   } else if (argc > 1 && strcmp(argv[1], "replay") == 0) {
     line.Command = CommandReplay;
+    first = 2;
+  } else if (argc > 1 && strcmp(argv[1], "status") == 0) {
+    line.Command = CommandStatus;
+    first = 2;
+  } else if (argc > 1 && strcmp(argv[1], "notice") == 0) {
+    line.Command = CommandNotice;
     first = 2;
   }
   for (int i = first; i < argc; ++i)
@@ -198,7 +235,7 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     if (code == OptPositional) {
       if (learning)
         line.LearnFiles.push_back(optarg);
-      else if (line.Command == CommandLog || (line.Command == CommandReplay && !line.Files.empty()))
+      else if (line.Command == CommandLog || (line.Command != CommandReport && !line.Files.empty()))
         return Fail(error, "unknown argument " + Quoted(optarg));
       else
         line.Files.push_back(optarg);
@@ -219,7 +256,7 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
     }
   }
   for (int i = optind; i < count; ++i) {  // after "--": files only
-    if (line.Command == CommandLog || (line.Command == CommandReplay && !line.Files.empty()))
+    if (line.Command == CommandLog || (line.Command != CommandReport && !line.Files.empty()))
       return Fail(error, "unknown argument " + Quoted(args[i]));
     line.Files.push_back(args[i]);
   }
@@ -231,5 +268,6 @@ bool ParseCommandLine(int argc, char **argv, CommandLine &line, std::string &err
   if (line.Command == CommandReport && line.Files.empty()) return Fail(error, "no log to report on");
   if (line.Command == CommandReplay && line.Files.empty())
     return Fail(error, "replay needs the log to replay");
+  if (line.Command == CommandNotice && line.Files.empty()) return Fail(error, "notice takes one TEXT");
   return true;
 }

@@ -4,6 +4,8 @@
 //   battlog --version
 //   battlog report FILE... [--chart FILE.png]
 //   battlog replay LOG [--learn FILE... | --no-learn]
+//   battlog status [FOLDER]
+//   battlog notice TEXT
 #pragma once
 #include <stdint.h>
 
@@ -12,7 +14,10 @@
 
 #include "battlog/logger/simulate.h"
 
-enum BattlogCommand { CommandLog, CommandReport, CommandReplay };
+enum BattlogCommand { CommandLog, CommandReport, CommandReplay, CommandStatus, CommandNotice };
+
+// --speed: the simulated discharge played at most this many times faster.
+const int32_t LoggerSpeedMax = 10000;
 
 // Where the estimate learns from: the complete runs beside the log, the files named, or nothing.
 enum LearnSource { LearnNearby, LearnNamed, LearnNone };
@@ -34,7 +39,8 @@ struct CommandLine {
   bool Help;     // --help or -h: print the command's usage and do nothing else
   bool Version;  // --version: print the version and do nothing else
   LoggerOptions Logger;
-  std::vector<const char *> Files;  // report: the logs; replay: the one log
+  std::vector<const char *> Files;  // report: the logs; replay: the one log; status: the folder, if
+                                    // given; notice: the text
   const char *Chart;                // report --chart, or NULL
   LearnSource Learn;
   std::vector<const char *> LearnFiles;  // --learn FILE...

@@ -44,9 +44,6 @@ struct Report {
   bool HavePrevious;
 };
 
-// Runs drawn at most: the legend grows a row for each, and the lines could no longer be told apart.
-const size_t ChartRunsMax = 32;
-
 void Separate(Report &r) {
   if (r.Printed) fputc('\n', stdout);
   r.Printed = true;

@@ -174,14 +174,14 @@ void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const R
     fprintf(out, "  duration  %s to the last complete line\n", Duration(s.LastMs, length).c_str());
     fprintf(out, "  readings  %lu, %lu failed\n", s.Readings, s.Failed);
     fputs("  levels    ", out);
-    for (int level = 0; level < 4; ++level)
+    for (int level = 0; level < LogLevelCount; ++level)
       fprintf(out, "%s%s %s", level ? ", " : "", LevelNames[level],
               Duration(s.LevelMs[level], length).c_str());
     if (s.NoReadingMs > 0) fprintf(out, ", no reading %s", Duration(s.NoReadingMs, length).c_str());
     fputc('\n', out);
     PrintFall(out, s);
     if (s.LastReading != 0)
-      fprintf(out, "  last      %u (%s) at %s\n", s.LastReading, LevelNames[s.LastLevel & 3],
+      fprintf(out, "  last      %u (%s) at %s\n", s.LastReading, LevelNames[s.LastLevel % LogLevelCount],
               Duration(s.LastMs, length).c_str());
     else if (s.FitCount > 0)
       fprintf(out, "  last      no reading at %s; the last one was %u at %s\n",
@@ -202,6 +202,6 @@ void PrintRun(FILE *out, const std::string &label, const LoggedRun &run, const R
 std::string RunNote(const LoggedRun &run, const RunSummary &s) {
   std::string note = run.Mode.empty() ? "" : run.Mode + ", ";
   note += Duration(run.Stopped ? run.StopMs : s.LastMs, RunLength(run, s));
-  note += run.Stopped ? ", stopped" : ", no stop line";
+  note += run.Stopped ? ", stopped" : ", ran until the power went";
   return note;
 }

@@ -15,7 +15,7 @@ bool IsClockStep(int64_t stepMs, int64_t spanMs) {
 void StartSummary(RunSummary &s) {
   s.Readings = s.Failed = 0;
   s.FirstMs = s.LastMs = 0;
-  for (int i = 0; i < 4; ++i) s.LevelMs[i] = 0;
+  for (int i = 0; i < LogLevelCount; ++i) s.LevelMs[i] = 0;
   s.NoReadingMs = 0;
   s.LastReading = s.LastGoodReading = 0;
   s.LastGoodMs = 0;

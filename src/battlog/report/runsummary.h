@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "battlog/format/levelnames.h"
 #include "battlog/format/lines.h"
 
 // A step of the wall clock during a run: the time column jumped while the seconds went on (the
@@ -17,10 +18,10 @@ const size_t ClockStepsKept = 3;
 
 struct RunSummary {
   unsigned long Readings, Failed;
-  int64_t FirstMs, LastMs;  // of the first and last complete line
-  int64_t LevelMs[4];       // time in each level, up to the next line
-  int64_t NoReadingMs;      // time from a failed reading to the next line
-  uint16_t LastReading;     // of the last complete line, 0 when it failed
+  int64_t FirstMs, LastMs;         // of the first and last complete line
+  int64_t LevelMs[LogLevelCount];  // time in each level, up to the next line
+  int64_t NoReadingMs;             // time from a failed reading to the next line
+  uint16_t LastReading;            // of the last complete line, 0 when it failed
   uint16_t LastGoodReading;
   int64_t LastGoodMs;
   int LastLevel;

@@ -1,29 +1,53 @@
 #include "battlog/screen/status.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include "battlog/chart/pixelfont.h"
+#include "battlog/exitstatus.h"
+#include "battlog/format/columns.h"
+#include "battlog/format/levelnames.h"
+#include "battlog/format/lognames.h"
 #include "battlog/format/logread.h"
 #include "battlog/screen/framebuffer.h"
 #include "battlog/screen/notice.h"
 
 namespace {
 
-const int NumberMax = 99999;
-// The levels as the monitor names them: the log counts 0 full to 3 empty.
-const char *const LevelWords[4] = {"full", "high", "low", "empty"};
-
-// The number of a battlog-NNN.csv, or 0 for any other name (as the logger numbers its files).
-int NumberOf(const char *name) {
-  if (strncmp(name, "battlog-", 8) != 0) return 0;
-  int number = 0;
-  const char *p = name + 8;
-  for (; *p >= '0' && *p <= '9' && number <= NumberMax; ++p) number = number * 10 + (*p - '0');
-  return p - name >= 11 && strcmp(p, ".csv") == 0 && number <= NumberMax ? number : 0;
+// The log the status is of: the highest-numbered battlog-NNN.csv, as the logger numbers them (the
+// wall clock, which a battery change may reset, does not order them); when there is none, the
+// logs named by hand (--output, the README's first.csv and second.csv), known by their first line,
+// the one written last. Gives false when the folder holds no log.
+bool FindNewestLog(const char *folder, std::string &name) {
+  DIR *dir = opendir(folder);
+  if (dir == NULL) return false;
+  unsigned long newest = 0;
+  bool named = false;
+  time_t namedTime = 0;
+  for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
+    unsigned long number = LogNumberOf(entry->d_name);
+    if (number > newest) {
+      newest = number;
+      name = entry->d_name;
+    }
+    if (number != 0 || newest != 0 || entry->d_name[0] == '.') continue;
+    std::string path = std::string(folder) + "/" + entry->d_name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bool later = !named || st.st_mtime > namedTime || (st.st_mtime == namedTime && name < entry->d_name);
+    if (later && BeginsAsLog(path.c_str())) {
+      named = true;
+      namedTime = st.st_mtime;
+      name = entry->d_name;
+    }
+  }
+  closedir(dir);
+  return newest != 0 || named;
 }
 
 void OnRow(const LoggedRun &run, const LogRow &row, void *context) {
@@ -59,12 +83,8 @@ void OnRunEnd(const LoggedRun &run, void *context) {
 }
 
 std::string Duration(int64_t ms) {
-  long s = static_cast<long>(ms / 1000);
   char text[32];
-  if (s >= 3600)
-    snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else
-    snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+  FormatStopwatch(static_cast<long>(ms / 1000), false, text, sizeof text);
   return text;
 }
 
@@ -90,18 +110,7 @@ void GatherStatus(const char *folder, int64_t now, StatusFacts &f) {
   f = StatusFacts();
   f.IntervalMs = 60000;
   StartSeries(f.Series, "");
-  int newest = 0;
-  if (DIR *dir = opendir(folder)) {
-    for (struct dirent *entry = readdir(dir); entry != NULL; entry = readdir(dir)) {
-      int number = NumberOf(entry->d_name);
-      if (number > newest) {
-        newest = number;
-        f.Name = entry->d_name;
-      }
-    }
-    closedir(dir);
-  }
-  if (newest == 0) return;
+  if (!FindNewestLog(folder, f.Name)) return;
   f.HaveLog = true;
   LogFile file;
   LogReader reader;
@@ -111,16 +120,21 @@ void GatherStatus(const char *folder, int64_t now, StatusFacts &f) {
   reader.Context = &f;
   ReadLog((std::string(folder) + "/" + f.Name).c_str(), file, reader);
   if (file.Problem != LogReadable) f.Problem = LogProblemText(file);
-  // Live: no stop line, and a reading within three intervals (three minutes at least).
+  // Live: no stop line, and a reading within three intervals (three minutes at least). A last line
+  // dated after now is no live one: the clock was set back (or fell back with the batteries out)
+  // after that run ended, and no logger has written since.
   int64_t recentMs = f.IntervalMs * 3 > 180000 ? f.IntervalMs * 3 : 180000;
-  f.Live = f.Problem.empty() && !f.Stopped && f.HaveLast && (now - f.LastWall) * 1000 <= recentMs;
+  int64_t sinceLast = now - f.LastWall;
+  f.Ahead = f.Problem.empty() && f.HaveLast && sinceLast < 0;
+  f.Live = f.Problem.empty() && !f.Stopped && f.HaveLast && sinceLast >= 0 && sinceLast * 1000 <= recentMs;
 }
 
 std::vector<std::string> StatusLines(const StatusFacts &f, int64_t now) {
   std::vector<std::string> lines;
   if (!f.HaveLog) {
-    lines.push_back("not logging: no battlog-NNN.csv here");
-    lines.push_back("start battlog.gpe to log the battery");
+    lines.push_back("not logging: no log here");
+    lines.push_back("(looked for files that begin \"# battlog\")");
+    lines.push_back("start battlog (on the console battlog.gpe)");
     return lines;
   }
   if (!f.Problem.empty()) {
@@ -145,15 +159,16 @@ std::vector<std::string> StatusLines(const StatusFacts &f, int64_t now) {
       long ago = static_cast<long>(now - f.LastWall);
       if (f.Live && ago >= 0)
         snprintf(text, sizeof text, "last reading %u (%s), %ld s ago", static_cast<unsigned>(f.LastReading),
-                 LevelWords[f.LastLevel & 3], ago);
+                 LevelNames[f.LastLevel % LogLevelCount], ago);
       else
         snprintf(text, sizeof text, "last reading %u (%s)", static_cast<unsigned>(f.LastReading),
-                 LevelWords[f.LastLevel & 3]);
+                 LevelNames[f.LastLevel % LogLevelCount]);
       lines.push_back(text);
     }
   } else {
     lines.push_back("no reading yet");
   }
+  if (f.Ahead) lines.push_back("its last line is dated after now: clock set back?");
   if (f.Live) {
     if (!f.HaveMinutes)
       lines.push_back("time left: not known yet");
@@ -224,8 +239,8 @@ void DrawStatus(Raster &r, int width, int height, const StatusFacts &f, int64_t 
 int RunStatus(const char *folder) {
   DIR *dir = opendir(folder);
   if (dir == NULL) {
-    fprintf(stderr, "battlog: cannot read the folder %s\n", folder);
-    return 1;
+    fprintf(stderr, "battlog: cannot read the folder %s: %s\n", folder, strerror(errno));
+    return ExitFailed;
   }
   closedir(dir);
   int64_t now = static_cast<int64_t>(time(NULL));
@@ -241,5 +256,5 @@ int RunStatus(const char *folder) {
     ShowRaster(screen, r);
     CloseScreen(screen);
   }
-  return 0;
+  return ExitOk;
 }
