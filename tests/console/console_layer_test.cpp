@@ -401,6 +401,27 @@ TEST_F(Folder, FilesMappedIntoMemory) {
   close(fd);
 }
 
+// The layer's memcpy (memcpy.S): every count up to a few blocks of eight words, from and to every
+// alignment, copies exactly its bytes, touches none around them, and returns its destination.
+TEST(ConsoleLayer, MemcpyAtEveryAlignmentAndCount) {
+  unsigned char from[160], to[160];
+  for (size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<unsigned char>(i * 7 + 1);
+  // Through a volatile pointer, so the compiler cannot copy inline and the layer's copy runs; the
+  // bytes are checked one by one, as a loop that builds the expected copy could become memcpy itself.
+  void *(*volatile copy)(void *, const void *, size_t) = memcpy;
+  for (size_t fromAt = 0; fromAt < 4; ++fromAt)
+    for (size_t toAt = 0; toAt < 4; ++toAt)
+      for (size_t count = 0; count <= 100; ++count) {
+        memset(to, 0xee, sizeof to);
+        ASSERT_EQ(copy(to + 8 + toAt, from + 8 + fromAt, count), to + 8 + toAt);
+        for (size_t i = 0; i < sizeof to; ++i) {
+          bool copied = i >= 8 + toAt && i < 8 + toAt + count;
+          ASSERT_EQ(to[i], copied ? from[i - toAt + fromAt] : 0xee)
+              << "byte " << i << " of " << count << " bytes from +" << fromAt << " to +" << toAt;
+        }
+      }
+}
+
 }  // namespace
 
 // What battlog toggle starts a logger with: a child in a session of its own, and its end as wait4
