@@ -7,16 +7,8 @@
 #   tests/console/buttons.sh PROGRAM LAUNCHER WORKDIR
 set -euo pipefail
 program=$1 launcher=$2 work=$3
-dev=$work/dev traces=$work/strace
-mkdir -p "$dev" "$traces"
-for node in null zero urandom; do
-  : >"$dev/$node"
-  mount --bind "/dev/$node" "$dev/$node"
-done
-mount --rbind "$dev" /dev
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-pass() { echo "ok:   $*"; }
+. "$(dirname "$0")/privatedev.sh"
+private_dev "$work"
 run=0
 buttoncheck() {
   run=$((run + 1))

@@ -5,16 +5,8 @@
 #   tests/console/e2e.sh PROGRAM WORKDIR
 set -euo pipefail
 program=$1 work=$2
-dev=$work/dev traces=$work/strace
-mkdir -p "$dev" "$traces"
-for node in null zero urandom; do
-  : >"$dev/$node"
-  mount --bind "/dev/$node" "$dev/$node"
-done
-mount --rbind "$dev" /dev  # with the nodes bound inside it
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-pass() { echo "ok:   $*"; }
+. "$(dirname "$0")/privatedev.sh"
+private_dev "$work"
 run=0
 battlog() {  # runs the console program with its calls logged, each run in a log of its own
   run=$((run + 1))

@@ -12,17 +12,8 @@
 #   tests/console/monitor.sh CONSOLE-TEST-COPY PC-PROGRAM PC-PRELOAD ASSETS-FOLDER WORKDIR
 set -euo pipefail
 console=$(realpath "$1") pc=$(realpath "$2") preload=$(realpath "$3") assets=$(realpath "$4") work=$(realpath "$5")
-dev=$work/dev traces=$work/strace
-mkdir -p "$dev" "$traces"
-for node in null zero urandom; do
-  : >"$dev/$node"
-  mount --bind "/dev/$node" "$dev/$node"
-done
-ln -s /proc/self/fd "$dev/fd"  # bash's <(...)
-mount --rbind "$dev" /dev
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-pass() { echo "ok:   $*"; }
+. "$(dirname "$0")/privatedev.sh"
+private_dev "$work"
 
 width=320 height=240 depth=2
 frame_bytes=$((width * height * depth))
