@@ -1,4 +1,5 @@
-# The monitor for the console (cmake/toolchains/gp2x-battmon.cmake): its own sources (src/state,
+# The monitor for the console (cmake/toolchains/gp2x-battmon.cmake), with battlog and buttoncheck,
+# and the SD card's folder of all three (install-card.cmake): the monitor's own sources (src/state,
 # src/battery, src/display, src/app) unchanged, over the console's libraries, which
 # scripts/console-libs builds from Debian's sources (here at configure time; it reuses what it
 # built before), the project's SDL_image and SDL_ttf calls (src/consolesdl) and the system layer.
@@ -53,6 +54,12 @@ add_subdirectory(src/state)
 add_subdirectory(src/battery)
 add_subdirectory(src/display)
 add_subdirectory(src/app)  # which makes battmon a console program (gp2x_console_program)
+# battlog and buttoncheck as battlog's own console build makes them (console-battlog.cmake), so
+# that one build makes the SD card's whole folder.
+add_subdirectory(src/battlog)
+include(src/consolesdl/buttons.cmake)
+add_subdirectory(src/buttoncheck)
+include(${CMAKE_CURRENT_LIST_DIR}/install-card.cmake)
 
 # The test copy of the monitor: the same program over the layer's test seam, which answers the
 # framebuffer's requests on a file standing for /dev/fb0 and captures the frames shown on it

@@ -7,6 +7,8 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(BATTMON_MACHINE gp2x)
+# A console program over the layer (both console builds); battlog alone (this build only).
+set(BATTMON_CONSOLE ON)
 set(BATTMON_CONSOLE_BATTLOG ON)
 set(CMAKE_C_COMPILER arm-none-eabi-gcc)
 set(CMAKE_CXX_COMPILER arm-none-eabi-g++)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The packages as scripts/package makes them. The .deb: its dependencies and files, lintian without
 # errors, and its battmon command, unpacked into a private root, run from another folder. The
-# SD-card zip: battlog's folder alone without the console's toolchain, refused with half of one, named
-# for its machine when asked for by name; the folder battmon/ with its files, and battmon.gpe run by the console's kind of shell,
-# with and without the console's menu to go back to.
+# SD-card zip for the console: the monitor, battlog and buttoncheck built for it, their launchers,
+# the licences and the readme; refused with half of the console's own toolchain. The folder for
+# another machine, named for it when asked for by name: its files, and battmon.gpe run by the
+# console's kind of shell, with and without the console's menu to go back to.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # Usage: app_package_test.sh BUILD-DIR: the packages are built under BUILD-DIR, with no package step.
@@ -68,8 +69,8 @@ grep_all() {  # grep_all FILE TEXT...: FILE holds every TEXT
 package() { BATTMON_SKIP_DEPS=1 BATTMON_PACKAGE_DIR="$build/packaging" "$root/scripts/package" "$@"; }
 version=$(sed -n 's/^project(battmon VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 
-# The console's zip needs the console's toolchain, which this machine lacks: refused, status 2, with
-# what is missing and where to read more, and no zip made. A fake compiler stands for one on PATH.
+# Half of the console's own toolchain named: refused, status 2, with what is missing and where to
+# read more, and no zip made. A fake compiler stands for one on PATH.
 rm -rf "$build/packaging/packages"
 mkdir -p "$work/toolchain/bin" "$work/toolchain/root"
 printf '#!/bin/sh\nexit 1\n' >"$work/toolchain/bin/arm-open2x-linux-g++"
@@ -90,20 +91,36 @@ for refusal in "${refusals[@]}"; do
   check "... and makes nothing" test ! -s "$work/out" -a -z "$(ls "$build/packaging/packages/"*.zip 2>/dev/null)"
 done
 show err "$work/err"
-# No console toolchain at all: the folder holds battlog alone, built for the console (ARM, old ABI).
-battlog_zip=$(package zip 2>"$work/err")
-check "scripts/package zip without the console's toolchain: battlog's folder, named for the console" \
-  test "${battlog_zip##*/}" = "battlog-$version-gp2x.zip"
-check "... and says that the monitor is not in it, and why" grep_all "$work/err" "battlog alone" "console's own"
-unzip -Z1 "$battlog_zip" 2>/dev/null | sort >"$work/battlog-files"
-printf 'battmon/%s\n' "" battlog battlog.gpe battlog-status.gpe buttoncheck buttoncheck.gpe readme.txt LICENSE.txt \
-  newlib-licence.txt gcc-runtime-licence.txt | sort >"$work/battlog-expected"
-check "... holding battlog, its launchers, buttoncheck and its launcher, its readme and the licences" diff "$work/battlog-expected" "$work/battlog-files"
-check "... battlog for ARM (e_machine 40), old ABI (e_flags 0)" test \
-  "$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx1 -j18 -N2 | tr -d ' ')/$(unzip -p "$battlog_zip" battmon/battlog | od -An -tx4 -j36 -N4 | tr -d ' ')" = 2800/00000000
-check "... whose readme says the monitor is not there" grep -q 'does not hold battmon' \
-  <(unzip -p "$battlog_zip" battmon/readme.txt)
-rm -f "$battlog_zip"
+
+# The SD card's zip: the one folder battmon/ with all three programs built for the console (ARM,
+# the old ABI), over the console's libraries in build/console-libs, as scripts/console-test has them.
+card_zip=$(package zip 2>"$work/err")
+check "scripts/package zip: the card's zip, named for the console" test "${card_zip##*/}" = "battmon-$version-gp2x.zip"
+show err "$work/err"
+licences=(LICENSE.txt libmono-licence.txt sdl-licence.txt LGPL-2.1.txt freetype-licence.txt libpng-licence.txt
+  zlib-licence.txt newlib-licence.txt gcc-runtime-licence.txt)
+launchers=(battmon.gpe battlog.gpe battlog-status.gpe buttoncheck.gpe)
+unzip -Z1 "$card_zip" 2>/dev/null | sort >"$work/card-files"
+printf 'battmon/%s\n' "" battmon battlog buttoncheck "${launchers[@]}" body.png battery.png frame.png battmon.png \
+  libmono.ttf readme.txt "${licences[@]}" | sort >"$work/card-expected"
+check "... holding the folder battmon/: the programs, launchers, pictures, font, icon, readme, licences" \
+  diff "$work/card-expected" "$work/card-files"
+for f in battmon battlog buttoncheck "${launchers[@]}"; do
+  check "... battmon/$f executable" test "$(unzip -Z "$card_zip" "battmon/$f" | cut -c 1-10)" = -rwxr-xr-x
+done
+for f in battmon battlog buttoncheck; do
+  # The ELF header's machine (0x28: ARM) at byte 18, its flags (0: the old ABI) at byte 36.
+  check "... battmon/$f for ARM (e_machine 40), old ABI (e_flags 0)" test \
+    "$(unzip -p "$card_zip" "battmon/$f" | od -An -tx1 -j18 -N2 | tr -d ' ')/$(unzip -p "$card_zip" "battmon/$f" | od -An -tx4 -j36 -N4 | tr -d ' ')" = 2800/00000000
+done
+for f in "${licences[@]}"; do
+  check "... battmon/$f not empty" test -n "$(unzip -p "$card_zip" "battmon/$f" 2>/dev/null | head -c 1)"
+done
+unzip -p "$card_zip" battmon/readme.txt >"$work/card-readme"
+check "... its readme names every launcher, the unproven parts and where SDL's sources are" \
+  grep_all "$work/card-readme" "${launchers[@]}" /dev/GPIO "framebuffer" "tick" \
+  scripts/console-libs thirdparty/console libsdl1.2
+rm -f "$card_zip"
 package zip --host -- -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/armel.cmake" >"$work/out" 2>"$work/err"
 check "--host and a toolchain file together: status 2" test $? -eq 2
 
