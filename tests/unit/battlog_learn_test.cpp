@@ -1,5 +1,5 @@
 // Learning from a folder of logs: the complete runs of the mode, newest first; the estimate then
-// takes those that began as this run began.
+// uses those of its mode.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -81,10 +81,10 @@ TEST(BattlogLearn, TheCompleteRunsOfTheModeNewestFirst) {
   LearnFromFolder(dir, ModeF200, traces::EmptyReading, Before(), runs);
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"f200.csv"}));
 
-  // A NiMH run is matched with the NiMH runs only, newest first.
+  // The estimate uses every run of the mode, newest first.
   LearnFromFolder(dir, ModeF100, traces::EmptyReading, Before(), runs);
-  std::vector<size_t> fit = FittingRuns(runs, ModeF100, traces::MakeTrace(Cells::NiMH, 9).Readings[0]);
-  EXPECT_EQ(fit, (std::vector<size_t>{0, 2}));
+  std::vector<size_t> used = FittingRuns(runs, ModeF100, traces::EmptyReading);
+  EXPECT_EQ(used, (std::vector<size_t>{0, 1, 2}));
   RemoveTree(dir);
 }
 
