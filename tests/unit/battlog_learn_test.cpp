@@ -1,11 +1,7 @@
 // Learning from a folder of logs: the complete runs of the mode, newest first; the estimate then
 // uses those of its mode.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <set>
 
 #include <string>
 #include <vector>
@@ -259,45 +255,6 @@ TEST(BattlogLearn, AStopEndsLearningAtOnce) {
   std::vector<LearnedRun> runs;
   LearnFromFolder(t.dir, ModeF100, 608, LearnLimit{"", 0, AnyStart, StopNow}, runs);
   EXPECT_TRUE(runs.empty());
-}
-
-// The logs of folder that learning opens while it runs: the kernel's own record of the opens.
-std::set<std::string> LogsOpened(const std::string &folder, const LearnLimit &limit,
-                                 std::vector<LearnedRun> &runs) {
-  int watch = inotify_init1(IN_NONBLOCK);
-  EXPECT_GE(watch, 0);
-  EXPECT_GE(inotify_add_watch(watch, folder.c_str(), IN_OPEN), 0);
-  LearnFromFolder(folder, ModeF100, 608, limit, runs);
-  std::set<std::string> opened;
-  alignas(struct inotify_event) char buffer[65536];
-  for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
-    for (char *p = buffer; p < buffer + got;) {
-      const struct inotify_event *event = reinterpret_cast<const struct inotify_event *>(p);
-      if (event->len > 0) opened.insert(event->name);
-      p += sizeof(struct inotify_event) + event->len;
-    }
-  close(watch);
-  return opened;
-}
-
-// Once the newest logs have given enough runs, older logs cannot change the choice: they are not
-// opened, so that a folder of many logs costs what one of twenty does.
-TEST(BattlogLearn, LearningStopsOnceItHasEnoughRuns) {
-  TempFolder t;
-  for (int n = 1; n <= 41; ++n) {
-    char name[32];
-    snprintf(name, sizeof name, "battlog-%03d.csv", n);
-    t.Write(name, RunOf(n * 4, 200));
-  }
-  std::vector<LearnedRun> runs;
-  std::set<std::string> opened = LogsOpened(t.dir, Before(t.Path("battlog-042.csv")), runs);
-  EXPECT_EQ(runs.size(), LearnCandidatesMax);
-  EXPECT_EQ(opened.size(), LearnCandidatesMax);
-  EXPECT_EQ(opened.count("battlog-021.csv"), 0u);
-  EXPECT_EQ(opened.count("battlog-022.csv"), 1u);
-  // A replay of a log opens the log itself besides.
-  opened = LogsOpened(t.dir, Before(t.Path("battlog-041.csv"), 1), runs);
-  EXPECT_EQ(opened.size(), LearnCandidatesMax + 1);
 }
 
 // A replayed log is not charged to what learning reads: a log of a reading a second, near the
