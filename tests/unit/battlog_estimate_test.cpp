@@ -13,6 +13,7 @@
 #include "battlog/estimate/levels.h"
 #include "battlog/estimate/mains.h"
 #include "battlog/estimate/power.h"
+#include "battlog/estimate/rate.h"
 #include "battlog/estimate/window.h"
 #include "state/modes.h"
 
@@ -335,6 +336,33 @@ TEST(BattlogEstimate, WindowSumsMatchThePass) {
       ASSERT_NEAR(s.Sxy, sxy, 1e-6 * std::fabs(sxy) + 400 * quantum * n);
     }
   }
+}
+
+// The F200 without a learned run: the levels to come as long as the last whole one, less the time
+// in this one; nothing before a whole level has passed or once a third of its length has gone.
+TEST(BattlogEstimate, F200LevelsAlone) {
+  LevelTrack t;
+  StartLevels(t);
+  t.Started = true;
+  t.FirstLevel = 0;
+  t.Level = 1;
+  t.EnteredMs[1] = 100 * Minute;
+  RateFigure f;
+  EXPECT_FALSE(LevelRateMinutes(t, 110 * Minute, f)) << "the first level was not seen whole";
+  t.Level = 2;
+  t.EnteredMs[2] = 160 * Minute;
+  ASSERT_TRUE(LevelRateMinutes(t, 170 * Minute, f));
+  EXPECT_NEAR(f.Minutes, 60 - 10, 1e-9);
+  EXPECT_LT(f.Low, f.Minutes);
+  EXPECT_GT(f.High, f.Minutes);
+  EXPECT_FALSE(LevelRateMinutes(t, 181 * Minute, f)) << "past a third of the last whole level";
+  // Begun in the first level of three to come: two levels as long as the one that passed.
+  t.FirstLevel = 0;
+  t.Level = 1;
+  t.EnteredMs[0] = 0;
+  t.EnteredMs[2] = -1;
+  ASSERT_TRUE(LevelRateMinutes(t, 120 * Minute, f));
+  EXPECT_NEAR(f.Minutes, 2 * 100 - 20, 1e-9);
 }
 
 // A state that flips back at a boundary neither enters the level early nor undoes one entered.
