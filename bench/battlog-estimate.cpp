@@ -2,10 +2,10 @@
 // each against the goals it is held to.
 //   battlog-estimate              the situations' table and the goals', in markdown, on standard output
 //   battlog-estimate --cost N [--no-learn]
-//                                 N readings of a NiMH run through the estimate with three learned
+//                                 N readings of a NiMH run through the estimate with 20 learned
 //                                 runs (of a steady fall without), between CostStart and CostEnd,
-//                                 for an instruction count (callgrind, qemu); the runs chosen and
-//                                 the range calibrated before, between ChooseStart and ChooseEnd
+//                                 for an instruction count (callgrind, qemu); the estimate started
+//                                 (its grids built) before, between ChooseStart and ChooseEnd
 //   battlog-estimate --lines SITUATION SEED
 //                                 every line of one run, for tuning by eye
 //   ONLY=TEXT battlog-estimate    only the situations whose name holds TEXT, on the first seed (tuning)
@@ -333,7 +333,7 @@ void Tables() {
 // Reached before and after the readings of --cost: an instruction counter notes its count at each.
 extern "C" __attribute__((noinline)) void CostStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void CostEnd() { __asm__ volatile(""); }
-// Reached before and after the runs are chosen and the range calibrated on them.
+// Reached before and after the estimate is started: the learned runs' grids built.
 extern "C" __attribute__((noinline)) void ChooseStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void ChooseEnd() { __asm__ volatile(""); }
 
@@ -342,20 +342,18 @@ namespace {
 // N readings through the estimate, for an instruction count of AddReading.
 int Cost(long readings, bool learn) {
   std::vector<LearnedRun> learned;
-  for (uint32_t s = 0; s < 3; ++s)
-    learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.1 * s), "learned.csv"));
+  for (uint32_t s = 0; s < 20; ++s)
+    learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.01 * s), "learned.csv"));
   if (!learn) learned.clear();
-  // Steady cells without learning: the fall alone is shown, the costlier path.
+  // Steady cells without learning: the cells' shapes alone.
   Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, std::max(readings, 300L) / 300.0);
   Estimate e;
-  if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
-  int shown = 0;
-  long n = std::min(readings, static_cast<long>(t.Ms.size()));
-  // The runs are chosen, and the range calibrated on them, before the first reading: by the
-  // logger's header, at its start.
   ChooseStart();
+  if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
   ChooseRuns(e, t.Readings[0]);
   ChooseEnd();
+  int shown = 0;
+  long n = std::min(readings, static_cast<long>(t.Ms.size()));
   CostStart();
   for (long i = 0; i < n; ++i) {
     TimeLeftFigure f;

@@ -63,7 +63,9 @@ Observation ObservationOf(uint8_t mode, uint16_t reading, uint16_t emptyReading)
 }
 
 int32_t ObservationCost(const Observation &o, int32_t predicted16, bool loose) {
-  int32_t off = predicted16 < o.Low16 ? o.Low16 - predicted16 : predicted16 > o.High16 ? predicted16 - o.High16 : 0;
+  int32_t off = predicted16 < o.Low16    ? o.Low16 - predicted16
+                : predicted16 > o.High16 ? predicted16 - o.High16
+                                         : 0;
   off >>= loose ? 3 : 2;
   return Costs.Of[off < CostSteps ? off : CostSteps] + (loose ? LooseNorm : 0);
 }

@@ -18,8 +18,8 @@ const int32_t F200Top16 = (LevelHighTop + 40) * 16;
 // The project's shapes: the reading above the empty point (counts) at shares 0, 1/32, ... 1 of
 // the discharge. NiMH and alkaline are the curves of the debug mode's simulated cells (the
 // project's model of them: a drop from the charger's peak, a long plateau and a knee; a steady
-// fall that steepens); lithium (primary) cells hold flat, then fall off a cliff in the last tenth; a straight fall
-// stands for cells of no kind above.
+// fall that steepens); lithium (primary) cells hold flat, then fall off a cliff in the last tenth; a straight
+// fall stands for cells of no kind above.
 const int32_t ShapeSteps = 32;
 struct Shape {
   const char *Name;
@@ -27,12 +27,13 @@ struct Shape {
 };
 const Shape Shapes[] = {
     {"NiMH cells", {192, 143, 136, 134, 133, 132, 131, 130, 129, 128, 127, 126, 125, 124, 123, 122, 121,
-                    120, 119, 117, 116, 115, 114, 113, 112, 111, 110, 109, 108, 105, 91, 57, 0}},
+                    120, 119, 117, 116, 115, 114, 113, 112, 111, 110, 109, 108, 105, 91,  57,  0}},
     {"alkaline cells", {272, 251, 239, 232, 226, 220, 215, 209, 204, 198, 193, 187, 182, 176, 171, 165, 159,
-                        154, 147, 141, 135, 128, 120, 113, 104, 95, 85, 74, 62, 49, 35, 18, 0}},
+                        154, 147, 141, 135, 128, 120, 113, 104, 95,  85,  74,  62,  49,  35,  18,  0}},
     {"lithium cells", {242, 241, 240, 239, 238, 237, 236, 235, 235, 234, 233, 232, 231, 230, 229, 228, 227,
                        226, 225, 224, 223, 222, 221, 221, 220, 219, 218, 217, 216, 215, 188, 115, 0}},
-    {"a steady fall", {240, 232, 225, 218, 210, 202, 195, 188, 180, 172, 165, 158, 150, 142, 135, 128, 120, 112, 105, 98, 90, 82, 75, 68, 60, 52, 45, 38, 30, 22, 15, 8, 0}},
+    {"a steady fall", {240, 232, 225, 218, 210, 202, 195, 188, 180, 172, 165, 158, 150, 142, 135, 128, 120,
+                       112, 105, 98,  90,  82,  75,  68,  60,  52,  45,  38,  30,  22,  15,  8,   0}},
 };
 const int32_t ShapeCount = sizeof Shapes / sizeof Shapes[0];
 // A shape's nominal length: the middle of what a pair of AA cells gives the GP2X (3-8 hours).
@@ -59,8 +60,9 @@ bool ReferenceOfRun(const LearnedRun &run, uint16_t emptyReading, Reference &ref
     int32_t l = 0;
     while (l < 2 && run.LevelMs[l + 1] >= 0 && run.LevelMs[l + 1] <= ms) ++l;
     int64_t from = run.LevelMs[l], to = run.LevelMs[l + 1];
-    ref.Count16[i] = to > from ? at16[l] - static_cast<int32_t>((at16[l] - at16[l + 1]) * (ms - from) / (to - from))
-                               : at16[l + 1];
+    ref.Count16[i] = to > from
+                         ? at16[l] - static_cast<int32_t>((at16[l] - at16[l + 1]) * (ms - from) / (to - from))
+                         : at16[l + 1];
   }
   return true;
 }
@@ -83,7 +85,8 @@ void ShapeReferences(uint16_t emptyReading, std::vector<Reference> &refs) {
 int32_t ReferenceCount16(const Reference &ref, int32_t share) {
   if (share <= 0) return ref.Count16[0];
   if (share >= ShareOne)
-    return ref.Count16[RefPoints] - BeyondStep16 - static_cast<int32_t>((static_cast<int64_t>(share - ShareOne) * BeyondFall16) >> ShareShift);
+    return ref.Count16[RefPoints] - BeyondStep16 -
+           static_cast<int32_t>((static_cast<int64_t>(share - ShareOne) * BeyondFall16) >> ShareShift);
   const int32_t stepShift = ShareShift - 7;  // RefPoints = 128 steps
   int32_t i = share >> stepShift, rest = share & ((1 << stepShift) - 1);
   return ref.Count16[i] + (((ref.Count16[i + 1] - ref.Count16[i]) * rest) >> stepShift);

@@ -1,6 +1,6 @@
 // The curves this run is compared with: each learned run's, and with them the project's own
-// shapes of the cells a GP2X takes (NiMH, alkaline, lithium, and a straight fall). A reference is the reading against
-// the share of the discharge gone (0 full, 1 at the empty point), in sixteenths of a count, at
+// shapes of the cells a GP2X takes (NiMH, alkaline, lithium, and a straight fall). A reference is the reading
+// against the share of the discharge gone (0 full, 1 at the empty point), in sixteenths of a count, at
 // RefPoints + 1 evenly spaced shares, and the time the whole discharge took (for a shape, a
 // nominal time: the pace grid spans what real cells and play make of it).
 #pragma once

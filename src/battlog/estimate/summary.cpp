@@ -100,7 +100,8 @@ int64_t Quantile(const uint64_t *hist, uint64_t total, uint32_t share) {
       continue;
     }
     int64_t from = TimeBins.Edge[b], to = TimeBins.Edge[b + 1];
-    return from + static_cast<int64_t>(static_cast<uint64_t>(to - from) * ((want - sum) >> 8) / ((hist[b] >> 8) + 1));
+    return from + static_cast<int64_t>(static_cast<uint64_t>(to - from) * ((want - sum) >> 8) /
+                                       ((hist[b] >> 8) + 1));
   }
   return TimeBins.Edge[BinCount];
 }
@@ -144,7 +145,9 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
         }
         if (sum == 0) continue;
         int32_t share = ShareNow(g, r, s, p);
-        int64_t left = share >= ShareOne ? 0 : (static_cast<int64_t>(ShareOne - share) * r.PaceLengthMs[p]) >> ShareShift;
+        int64_t left = share >= ShareOne
+                           ? 0
+                           : (static_cast<int64_t>(ShareOne - share) * r.PaceLengthMs[p]) >> ShareShift;
         hist[BinOf(left)] += sum;
         total += sum;
         if (r.Ref.Learned) learned += sum;
