@@ -20,6 +20,7 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs) {
       int64_t pace = r.Ref.Learned ? LearnedPaceLowest : ShapePaceLowest;
       int64_t ratio = r.Ref.Learned ? LearnedPaceRatio : ShapePaceRatio;
       r.PaceLengthMs.resize(r.PaceSteps);
+      r.GoneShare.assign(r.PaceSteps, 0);
       for (int32_t p = 0; p < r.PaceSteps; ++p) {
         r.PaceLengthMs[p] = (r.Ref.LengthMs * pace) >> PaceShift;
         if (r.PaceLengthMs[p] < 1) r.PaceLengthMs[p] = 1;
@@ -34,12 +35,15 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs) {
   return true;
 }
 
-void AdvanceGrid(StateGrid &g, int64_t elapsedMs) { g.BatteryMs += elapsedMs; }
-
-int32_t ShareNow(const StateGrid &g, const ReferenceGrid &r, int32_t start, int32_t pace) {
-  int64_t gone = (g.BatteryMs << ShareShift) / r.PaceLengthMs[pace];
-  int64_t share = StartLowest + static_cast<int64_t>(start) * StartStep + gone;
-  return share > 4 * ShareOne ? 4 * ShareOne : static_cast<int32_t>(share);
+void AdvanceGrid(StateGrid &g, int64_t elapsedMs) {
+  g.BatteryMs += elapsedMs;
+  for (size_t k = 0; k < g.Grids.size(); ++k) {
+    ReferenceGrid &r = g.Grids[k];
+    for (int32_t p = 0; p < r.PaceSteps; ++p) {
+      int64_t gone = (g.BatteryMs << ShareShift) / r.PaceLengthMs[p];
+      r.GoneShare[p] = gone > 4 * ShareOne ? 4 * ShareOne : static_cast<int32_t>(gone);  // far past empty
+    }
+  }
 }
 
 void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
@@ -56,12 +60,15 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
     bool loose = !r.Ref.Learned;
     for (int32_t s = 0; s < StartSteps; ++s)
       for (int32_t p = 0; p < r.PaceSteps; ++p) {
-        int32_t predicted = ReferenceCount16(r.Ref, ShareNow(g, r, s, p));
+        int32_t predicted = ReferenceCount16(r.Ref, ShareNow(r, s, p));
         int32_t offset16 = -(OffsetSteps / 2) * OffsetStepCounts * 16;
         for (int32_t f = 0; f < OffsetSteps; ++f, ++e, offset16 += OffsetStepCounts * 16) {
           int32_t cost = ObservationCost(o, predicted + offset16, loose);
-          int32_t kept = *e - static_cast<int32_t>((static_cast<int64_t>(*e) * fade) >> 16);
-          *e = kept + static_cast<int32_t>((static_cast<int64_t>(cost) * weight) >> 16);
+          // The evidence stays below EvidenceSteps / EvidenceMemoryShare full costs (under 2^17):
+          // times a fade below 2^14 it fits 32 bits (a soft 64-bit product only for long gaps).
+          int32_t faded = fade < (1 << 14) ? (*e * fade) >> 16
+                                           : static_cast<int32_t>((static_cast<int64_t>(*e) * fade) >> 16);
+          *e = *e - faded + ((cost * weight) >> 16);
         }
       }
   }

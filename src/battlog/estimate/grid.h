@@ -46,6 +46,7 @@ struct ReferenceGrid {
   Reference Ref;
   int32_t PaceSteps;
   std::vector<int64_t> PaceLengthMs;  // the run's length at each pace step
+  std::vector<int32_t> GoneShare;     // at each pace step, the share gone in the time on battery
   std::vector<int32_t> Evidence;      // [start][pace][offset], NatUnits
 };
 
@@ -56,12 +57,15 @@ struct StateGrid {
 
 // The grids for these references; false when memory runs out.
 bool StartGrid(StateGrid &g, const std::vector<Reference> &refs);
-// Time passes on battery (none on the mains).
+// Time passes on battery (none on the mains); GoneShare follows it (one division per pace step:
+// soft on the console).
 void AdvanceGrid(StateGrid &g, int64_t elapsedMs);
 // The evidence of an observation elapsedMs after the one before (0 at the first).
 void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs);
 // After the mains the cells hold more than before: the evidence so far is cut to a share (1/2^shift).
 void LoosenGrid(StateGrid &g, int32_t shift);
 // The share gone now of a cell (start step, pace step) of a reference's grid.
-int32_t ShareNow(const StateGrid &g, const ReferenceGrid &r, int32_t start, int32_t pace);
+inline int32_t ShareNow(const ReferenceGrid &r, int32_t start, int32_t pace) {
+  return StartLowest + start * StartStep + r.GoneShare[pace];
+}
 void EndGrid(StateGrid &g);

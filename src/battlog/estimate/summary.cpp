@@ -1,5 +1,7 @@
 #include "battlog/estimate/summary.h"
 
+#include <vector>
+
 namespace {
 
 // Priors, in NatUnits. The shapes stand behind learned runs: they share the posterior only where
@@ -106,21 +108,37 @@ int64_t Quantile(const uint64_t *hist, uint64_t total, uint32_t share) {
   return TimeBins.Edge[BinCount];
 }
 
+// The priors of one reference's axes, as tables: the loops over its cells add them up.
+struct Priors {
+  int32_t Start[StartSteps];
+  int32_t Pace[ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps : LearnedPaceSteps];
+  int32_t Offset[OffsetSteps];
+};
+
+void PriorsOf(const ReferenceGrid &r, int32_t refPrior, Priors &t) {
+  for (int32_t s = 0; s < StartSteps; ++s) t.Start[s] = refPrior + StartPrior(s);
+  for (int32_t p = 0; p < r.PaceSteps; ++p) t.Pace[p] = PacePrior(r, p);
+  for (int32_t f = 0; f < OffsetSteps; ++f) t.Offset[f] = OffsetPrior(r, f);
+}
+
 }  // namespace
 
 bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
   if (g.Grids.empty()) return false;
+  std::vector<Priors> priors(g.Grids.size());
+  for (size_t k = 0; k < g.Grids.size(); ++k)
+    PriorsOf(g.Grids[k], !g.Grids[k].Ref.Learned && anyLearned ? ShapeBehindNats * NatUnits : 0, priors[k]);
   // The best cell, priors included.
   int32_t best = 0x7FFFFFFF;
   for (size_t k = 0; k < g.Grids.size(); ++k) {
     const ReferenceGrid &r = g.Grids[k];
-    int32_t refPrior = !r.Ref.Learned && anyLearned ? ShapeBehindNats * NatUnits : 0;
+    const Priors &t = priors[k];
     const int32_t *e = &r.Evidence[0];
     for (int32_t s = 0; s < StartSteps; ++s)
       for (int32_t p = 0; p < r.PaceSteps; ++p) {
-        int32_t axes = refPrior + StartPrior(s) + PacePrior(r, p);
+        int32_t axes = t.Start[s] + t.Pace[p];
         for (int32_t f = 0; f < OffsetSteps; ++f, ++e)
-          if (*e + axes + OffsetPrior(r, f) < best) best = *e + axes + OffsetPrior(r, f);
+          if (*e + axes + t.Offset[f] < best) best = *e + axes + t.Offset[f];
       }
   }
   uint64_t hist[BinCount] = {0};
@@ -129,22 +147,22 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
   const int32_t cutoff = CutoffNats * NatUnits;
   for (size_t k = 0; k < g.Grids.size(); ++k) {
     const ReferenceGrid &r = g.Grids[k];
-    int32_t refPrior = !r.Ref.Learned && anyLearned ? ShapeBehindNats * NatUnits : 0;
+    const Priors &t = priors[k];
     const int32_t *e = &r.Evidence[0];
     for (int32_t s = 0; s < StartSteps; ++s)
       for (int32_t p = 0; p < r.PaceSteps; ++p, e += OffsetSteps) {
-        int32_t axes = refPrior + StartPrior(s) + PacePrior(r, p) - best;
+        int32_t axes = t.Start[s] + t.Pace[p] - best;
         if (axes >= cutoff) continue;
         uint64_t sum = 0;
         int32_t top = -1;
         for (int32_t f = 0; f < OffsetSteps; ++f) {
-          int32_t x = e[f] + axes + OffsetPrior(r, f);
+          int32_t x = e[f] + axes + t.Offset[f];
           if (x >= cutoff) continue;
           sum += Exp.Of[x >> 4];
           top = f;
         }
         if (sum == 0) continue;
-        int32_t share = ShareNow(g, r, s, p);
+        int32_t share = ShareNow(r, s, p);
         int64_t left = share >= ShareOne
                            ? 0
                            : (static_cast<int64_t>(ShareOne - share) * r.PaceLengthMs[p]) >> ShareShift;
