@@ -2,13 +2,13 @@
 // each against the goals it is held to.
 //   battlog-estimate              the situations' table and the goals', in markdown, on standard output
 //   battlog-estimate --cost N [--no-learn]
-//                                 N readings of a NiMH run through the estimate with three learned
+//                                 N readings of a NiMH run through the estimate with 20 learned
 //                                 runs (of a steady fall without), between CostStart and CostEnd,
-//                                 for an instruction count (callgrind, qemu); the runs chosen and
-//                                 the range calibrated before, between ChooseStart and ChooseEnd
+//                                 for an instruction count (callgrind, qemu); the estimate started
+//                                 (its grids built) before, between ChooseStart and ChooseEnd
 //   battlog-estimate --lines SITUATION SEED
 //                                 every line of one run, for tuning by eye
-//   FACTORS=1 battlog-estimate    also says each run's range factor on standard error
+//   ONLY=TEXT battlog-estimate    only the situations whose name holds TEXT, on the first seed (tuning)
 // Each situation is run on several noise draws (seeds) and their lines pooled.
 #include <algorithm>
 #include <cmath>
@@ -42,11 +42,11 @@ struct Situation {
 
 struct Pool {
   int before = 0, shown = 0;        // lines before the empty point, those with a figure
-  int watched = 0, wild = 0;        // after the first tenth with > 10 min left; >= 2x or <= 1/2
-  int ranged = 0, held = 0;         // after the first tenth with a figure; the range held the truth
+  int watched = 0, wild = 0;        // from the first reading with > 10 min left; >= 2x or <= 1/2
+  int ranged = 0, held = 0;         // with a figure; the range held the truth
   std::vector<double> errors;       // |shown / true - 1| of lines with a figure
   std::vector<double> widths;       // (high - low) / true
-  std::vector<double> laterErrors;  // from 30 min after the change of load, or after the mains
+  std::vector<double> laterErrors;  // from 20 min after the change of load, or after the mains
   int mainsLines = 0, mainsBlank = 0;
 };
 
@@ -88,25 +88,17 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
   Estimate e;
   if (!StartEstimate(e, t.Mode, WindowMs, static_cast<int32_t>(s.intervalMs), traces::EmptyReading, learned))
     std::abort();
-  int64_t change = s.loadFrom >= 0 ? ChangeMs(s, t) + 30 * 60000 : -1;
+  int64_t change = s.loadFrom >= 0 ? ChangeMs(s, t) + 20 * 60000 : -1;
   // Before a change of play or the plug, the truth holds what no estimate can know yet: those
   // lines are measured in the plain situations.
   int64_t from = s.loadFrom >= 0 ? ChangeMs(s, t) : t.MainsFromMs >= 0 ? t.MainsFromMs : 0;
   for (size_t i = 0; i < t.Ms.size() && t.Ms[i] < t.EmptyMs; ++i) {
     TimeLeftFigure f;
     AddReading(e, t.Ms[i], t.Readings[i], f);
-    if (i == 0 && std::getenv("FACTORS"))
-      std::fprintf(stderr, "%s seed %u: range factor %lld on %d lines\n", sit.name.c_str(), seed,
-                   static_cast<long long>(e.RangeFactor), e.CalibrationLines);
     if (printLines)
       std::printf("%6.1f %5u truth %6.1f shown %6.1f [%6.1f, %6.1f] %s%s%s\n", t.Ms[i] / 60000.0,
                   t.Readings[i], (t.EmptyMs - t.Ms[i]) / 60000.0, f.Minutes, f.Low, f.High,
                   LogBasisNames[f.Basis], e.Change.empty() ? "" : " # ", e.Change.c_str());
-    if (printLines && std::getenv("FOLLOW"))
-      for (const Following &fo : e.Follow)
-        std::printf("      anchor %.1f at %.1f prior %lld weight %.1f%s\n", fo.AnchorMs / 60000.0,
-                    fo.AnchorPos / 60000.0, static_cast<long long>(fo.PriorSpeed), fo.PriorWeightMs / 60000.0,
-                    fo.Dropped ? " dropped" : "");
     bool onMains = t.MainsFromMs >= 0 && t.Ms[i] >= t.MainsFromMs && t.Ms[i] < t.MainsToMs;
     if (onMains) {
       ++p.mainsLines;
@@ -115,9 +107,8 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
     }
     if (t.Ms[i] < from) continue;
     double truth = (t.EmptyMs - t.Ms[i]) / 60000.0;
-    bool late = t.Ms[i] * 10 >= t.EmptyMs;
     ++p.before;
-    bool watch = late && truth > 10;
+    bool watch = truth > 10;
     p.watched += watch;
     if (f.Minutes < 0) continue;
     ++p.shown;
@@ -125,10 +116,8 @@ void RunOne(const Situation &sit, uint32_t seed, Pool &p) {
     p.errors.push_back(error);
     p.widths.push_back((f.High - f.Low) / truth);
     if (watch && (f.Minutes >= 2 * truth || f.Minutes <= truth / 2)) ++p.wild;
-    if (late) {
-      ++p.ranged;
-      p.held += f.Low <= truth + 1e-9 && truth <= f.High + 1e-9;
-    }
+    ++p.ranged;
+    p.held += f.Low <= truth + 1e-9 && truth <= f.High + 1e-9;
     if ((change >= 0 && t.Ms[i] >= change) || (t.MainsToMs >= 0 && t.Ms[i] >= t.MainsToMs))
       p.laterErrors.push_back(error);
   }
@@ -211,6 +200,55 @@ std::vector<Situation> Situations() {
   for (Cells c :
        {Cells::NiMH, Cells::Alkaline, Cells::Steady, Cells::F200, Cells::F200Wavering, Cells::F200ShortFirst})
     add(std::string(traces::CellsName(c)) + ", nothing learned", Kind::Other, {}, Cell(c, 0.9));
+  // What the learned runs did not have: an offset of the readings, a start on the mains, a F200
+  // run begun at its first boundary, lithium cells, lighter play, a glitch on the mains, a reading
+  // every second.
+  TraceShape rested = Cell(Cells::NiMH);
+  rested.startShare = 0.3;
+  rested.offsetCounts = 12;
+  add("NiMH, continued after a rest (12 counts higher)", Kind::Fits, Folder(Cells::NiMH), rested);
+  rested.cells = Cells::Alkaline;
+  rested.offsetCounts = 16;
+  add("alkaline, continued after a rest (16 counts higher)", Kind::Fits, Folder(Cells::Alkaline), rested);
+  TraceShape step = Cell(Cells::Alkaline);
+  step.offsetCounts = -5;
+  step.offsetFrom = 0.5;
+  add("alkaline, a load step 5 counts lower from 50 %", Kind::Fits, Folder(Cells::Alkaline), step);
+  step.cells = Cells::NiMH;
+  step.offsetCounts = -3;
+  add("NiMH, a load step 3 counts lower from 50 %", Kind::Fits, Folder(Cells::NiMH), step);
+  TraceShape lower = Cell(Cells::NiMH);
+  lower.offsetCounts = -10;
+  add("NiMH, a pair that sits 10 counts lower", Kind::Fits, Folder(Cells::NiMH), lower);
+  lower.cells = Cells::Alkaline;
+  add("alkaline, a pair that sits 10 counts lower", Kind::Fits, Folder(Cells::Alkaline), lower);
+  TraceShape plugged = Cell(Cells::NiMH);
+  plugged.mainsAtStartMinutes = 45;
+  add("NiMH, begun on the mains", Kind::Mains, Folder(Cells::NiMH), plugged);
+  plugged.cells = Cells::Alkaline;
+  add("alkaline, begun on the mains", Kind::Mains, Folder(Cells::Alkaline), plugged);
+  TraceShape boundary = Cell(Cells::F200, 1.1);
+  boundary.startShare = 0.447;  // the first reading the top state, the next the second
+  add("F200, begun at its first boundary, learned run 10 % shorter", Kind::F200Off, {Cell(Cells::F200)},
+      boundary);
+  add("lithium, learned", Kind::Fits, Folder(Cells::Lithium), Cell(Cells::Lithium));
+  add("lithium, nothing learned", Kind::Other, {}, Cell(Cells::Lithium, 0.9));
+  for (Cells c : {Cells::NiMH, Cells::Alkaline}) {
+    TraceShape lighter = Cell(c);
+    lighter.loadFrom = 0.3;
+    lighter.loadFactor = 0.8;
+    add(std::string(traces::CellsName(c)) + ", lighter play from 30 % (×0.8)", Kind::Load, Folder(c),
+        lighter);
+  }
+  TraceShape dips = Cell(Cells::NiMH);
+  dips.mainsFrom = 0.4;
+  dips.mainsDip = dips.resumeDip = true;
+  add("NiMH, a glitch on the mains and a low reading as the fall resumes", Kind::Mains, Folder(Cells::NiMH),
+      dips);
+  TraceShape second = Cell(Cells::NiMH, 0.5);
+  second.intervalMs = 1000;
+  add("NiMH ×0.5, a reading every second", Kind::Fits, Folder(Cells::NiMH), second);
+
   TraceShape fine = Cell(Cells::NiMH);
   fine.intervalMs = 5000;
   add("NiMH, a reading every 5 s, nothing learned", Kind::Other, {}, fine);
@@ -233,29 +271,35 @@ void Tables() {
       "| situation | figure shown | median error | median range width | range holds the truth | ≥2× or ≤½ | "
       "the situation's own | goals |\n|---|---|---|---|---|---|---|---|\n");
   Pool all;
-  int missed = 0, situations = 0;
+  int missed = 0, situations = 0, heldSituations = 0;
+  double heldShares = 0;
   std::vector<std::string> notMet;
+  const char *only = std::getenv("ONLY");
   for (const Situation &sit : Situations()) {
+    if (only && sit.name.find(only) == std::string::npos) continue;
     Pool p;
-    for (uint32_t seed : Seeds) RunOne(sit, seed, p);
+    for (uint32_t seed : Seeds) {
+      RunOne(sit, seed, p);
+      if (only) break;
+    }
     double shown = p.before ? static_cast<double>(p.shown) / p.before : 0;
     double median = MedianOf(p.errors), width = MedianOf(p.widths);
     double held = p.ranged ? static_cast<double>(p.held) / p.ranged : NAN;
     double wild = p.watched ? static_cast<double>(p.wild) / p.watched : 0;
-    bool met = wild <= 0.01 && (p.ranged == 0 || held >= 0.85);
+    bool met = wild <= 0.01 && (p.ranged == 0 || (held >= 0.85 && held <= 0.97));
     std::string own = "–";
     double later = MedianOf(p.laterErrors);
     switch (sit.kind) {
-      case Kind::Fits: met = met && shown >= 0.8 && median <= 0.10 && width <= 0.40; break;
+      case Kind::Fits: met = met && shown >= 0.85 && median <= 0.08 && width <= 0.35; break;
       case Kind::Load:
-        own = "from 30 min after the change: " + Percent(later);
-        met = met && later <= 0.20;
+        own = "from 20 min after the change: " + Percent(later);
+        met = met && later <= 0.15;
         break;
-      case Kind::F200Off: met = met && median <= 0.20; break;
+      case Kind::F200Off: met = met && median <= 0.15; break;
       case Kind::Mains: {
         double blank = p.mainsLines ? static_cast<double>(p.mainsBlank) / p.mainsLines : 0;
         own = "no figure on the mains: " + Percent(blank) + "; after: " + Percent(later);
-        met = met && blank >= 0.9 && later <= 0.15;
+        met = met && blank >= 0.95 && later <= 0.10;
         break;
       }
       case Kind::Other: break;
@@ -268,16 +312,18 @@ void Tables() {
       ++missed;
       notMet.push_back(sit.name);
     }
-    all.ranged += p.ranged;
-    all.held += p.held;
+    if (p.ranged) {
+      heldShares += held;
+      ++heldSituations;
+    }
     all.watched += p.watched;
     all.wild += p.wild;
   }
   std::printf("\n| over every situation | |\n|---|---|\n");
   std::printf("| situations whose goals are met | %d of %d |\n", situations - missed, situations);
-  std::printf("| range holds the truth (goal ≥ 90 %%) | %s: %s |\n",
-              Percent(static_cast<double>(all.held) / all.ranged).c_str(),
-              Mark(all.held >= 0.9 * all.ranged));
+  double pooled = heldSituations ? heldShares / heldSituations : 0;
+  std::printf("| range holds the truth, situations weighted equally (goal 90 %% ± 3) | %s: %s |\n",
+              Percent(pooled).c_str(), Mark(pooled >= 0.87 && pooled <= 0.93));
   std::printf("| lines ≥2× or ≤½ the truth (goal ≤ 1 %% in each) | %s |\n",
               Percent(static_cast<double>(all.wild) / all.watched).c_str());
 }
@@ -287,7 +333,7 @@ void Tables() {
 // Reached before and after the readings of --cost: an instruction counter notes its count at each.
 extern "C" __attribute__((noinline)) void CostStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void CostEnd() { __asm__ volatile(""); }
-// Reached before and after the runs are chosen and the range calibrated on them.
+// Reached before and after the estimate is started: the learned runs' grids built.
 extern "C" __attribute__((noinline)) void ChooseStart() { __asm__ volatile(""); }
 extern "C" __attribute__((noinline)) void ChooseEnd() { __asm__ volatile(""); }
 
@@ -296,20 +342,18 @@ namespace {
 // N readings through the estimate, for an instruction count of AddReading.
 int Cost(long readings, bool learn) {
   std::vector<LearnedRun> learned;
-  for (uint32_t s = 0; s < 3; ++s)
-    learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.1 * s), "learned.csv"));
+  for (uint32_t s = 0; s < 20; ++s)
+    learned.push_back(Learn(traces::MakeTrace(Cells::NiMH, 500 + s, 0.9 + 0.01 * s), "learned.csv"));
   if (!learn) learned.clear();
-  // Steady cells without learning: the fall alone is shown, the costlier path.
+  // Steady cells without learning: the cells' shapes alone.
   Trace t = traces::MakeTrace(learn ? Cells::NiMH : Cells::Steady, 7, std::max(readings, 300L) / 300.0);
   Estimate e;
-  if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
-  int shown = 0;
-  long n = std::min(readings, static_cast<long>(t.Ms.size()));
-  // The runs are chosen, and the range calibrated on them, before the first reading: by the
-  // logger's header, at its start.
   ChooseStart();
+  if (!StartEstimate(e, t.Mode, WindowMs, 60000, traces::EmptyReading, learned)) return 1;
   ChooseRuns(e, t.Readings[0]);
   ChooseEnd();
+  int shown = 0;
+  long n = std::min(readings, static_cast<long>(t.Ms.size()));
   CostStart();
   for (long i = 0; i < n; ++i) {
     TimeLeftFigure f;

@@ -26,6 +26,10 @@ double Shape(Cells cells, double f) {
     case Cells::Alkaline:
       return 880.0 - 25.0 * (1.0 - std::exp(-f / 0.03)) - 175.0 * f - 80.0 * std::pow(f, 6.0);
     case Cells::Steady: return 850.0 - 245.0 * f;
+    case Cells::Lithium: {
+      double cliff = f > 0.9 ? 240.0 * std::pow((f - 0.9) / 0.1, 2.0) : 0.0;
+      return 850.0 - 30.0 * f - cliff;
+    }
     default: return 0;
   }
 }
@@ -53,6 +57,7 @@ const char *CellsName(Cells cells) {
     case Cells::F200: return "F200 levels";
     case Cells::F200Wavering: return "F200 wavering";
     case Cells::F200ShortFirst: return "F200 short first level";
+    case Cells::Lithium: return "lithium";
   }
   return "?";
 }
@@ -89,11 +94,22 @@ Trace MakeTrace(const TraceShape &shape) {
   double mainsLeftMs = -1;      // on the mains while >= 0
   bool mainsDone = false;
   trueLevel = LevelAt(share, f);
+  if (shape.mainsAtStartMinutes > 0) {
+    mainsLeftMs = shape.mainsAtStartMinutes * 60000.0;
+    t.MainsFromMs = 0;
+  }
+  bool dipDone = false, resumed = false;
   for (int64_t i = 0; tail != 0; ++i) {
     int64_t ms = i * shape.intervalMs;
     if (i > 0) {
       double step = static_cast<double>(shape.intervalMs) / totalMs;
-      if (mainsLeftMs >= 0) {
+      if (mainsLeftMs >= 0 && shape.mainsAtStartMinutes > 0 && t.MainsFromMs == 0) {
+        mainsLeftMs -= shape.intervalMs;
+        if (mainsLeftMs < 0) {
+          mainsDone = true;
+          t.MainsToMs = ms;
+        }
+      } else if (mainsLeftMs >= 0) {
         f -= shape.mainsGain * shape.intervalMs / (shape.mainsMinutes * 60000.0);
         if (f < 0) f = 0;
         mainsLeftMs -= shape.intervalMs;
@@ -110,7 +126,10 @@ Trace MakeTrace(const TraceShape &shape) {
       }
     }
     uint16_t reading;
-    if (mainsLeftMs >= 0) {
+    bool dip = shape.mainsDip && !dipDone && mainsLeftMs >= 0 && t.MainsFromMs >= 0 &&
+               ms - t.MainsFromMs >= shape.mainsMinutes * 30000.0;
+    if (dip) dipDone = true;
+    if (mainsLeftMs >= 0 && !dip) {
       reading = static_cast<uint16_t>(std::lround(MainsReading + noise(rng)));
     } else if (f200) {
       int level = LevelAt(share, f);
@@ -132,7 +151,10 @@ Trace MakeTrace(const TraceShape &shape) {
       }
       reading = StateReadings[level];
     } else {
-      double r = std::round(Shape(cells, f) + noise(rng));
+      double offset = shape.offsetCounts != 0 && f >= shape.offsetFrom ? shape.offsetCounts : 0;
+      bool low = shape.resumeDip && mainsDone && !resumed;
+      resumed = resumed || mainsDone;
+      double r = std::round(Shape(cells, f) + offset + noise(rng) - (low ? 15 : 0));
       reading = static_cast<uint16_t>(r < 1 ? 1 : r);
     }
     bool real = reading <= EmptyReading;  // the end is what the cells do, whatever the device says

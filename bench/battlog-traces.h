@@ -19,6 +19,7 @@ enum class Cells {
   F200,            // the F200's four states, levels of unequal lengths
   F200Wavering,    // the same, the state flipping back and forth for a few readings at each boundary
   F200ShortFirst,  // F200 cells whose first level is short, the last long
+  Lithium,         // primary lithium: flat for most of the run, then a cliff
 };
 
 struct Trace {
@@ -49,6 +50,13 @@ struct TraceShape {
   double mainsGain = 0.25;   // share of the charge regained on it
   double failShare = 0;      // readings that fail (0)
   double glitchShare = 0;    // readings far off for one reading
+  // Readings that sit offsetCounts higher (or lower) from share offsetFrom of the run on (0: the
+  // whole run: a pair that sits lower; later: a load step, or cells that recovered after a rest).
+  double offsetCounts = 0;
+  double offsetFrom = 0;
+  double mainsAtStartMinutes = 0;  // the run begins on external power for this long (the cells full)
+  bool mainsDip = false;           // one reading at the cells' level half way through the time on the mains
+  bool resumeDip = false;          // one reading 15 counts low as the fall resumes after the mains
 };
 
 std::vector<Cells> AllCells();

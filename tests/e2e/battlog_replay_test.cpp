@@ -54,9 +54,8 @@ TEST(BattlogReplay, ALiveRunAndItsReplayAgreeLineForLine) {
   std::vector<std::string> lines = Lines(live);
   ASSERT_GT(lines.size(), 30u) << live;
   EXPECT_EQ(lines[2].rfind("# learned from battlog-001.csv (", 0), 0u) << lines[2];
-  int profile = 0;
-  for (const std::string &l : lines) profile += l.find(",profile,") != std::string::npos;
-  EXPECT_GT(profile, 0) << "the estimate came from the learned run";
+  // A second and a half of a five-hour discharge tells the model little: no wild figure.
+  for (const std::string &l : lines) EXPECT_EQ(l.find(",rate,"), std::string::npos) << l;
 
   struct Case {
     const char *name;

@@ -214,7 +214,9 @@ TEST_F(ReportEndToEnd, ReplayAndLearningTakeEachRunOfAFile) {
   t.Write("joined.csv", ReadFile(t.Path("old.csv")) + complete);
   Result r = Battlog("replay", t.dir, {"joined.csv", "--no-learn"});
   EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> lines = Lines(r.out);
+  std::vector<std::string> lines;  // the choice lines ("# from ... on: ...") left out
+  for (const std::string &l : Lines(r.out))
+    if (l.rfind("# from ", 0) != 0) lines.push_back(l);
   ASSERT_EQ(lines.size(), 4 + 150 + 1 + 4 + 200u);
   EXPECT_EQ(lines[0].substr(0, 17), "# battlog 1.2.0: ");
   EXPECT_EQ(lines[154], "# stopped after 9004.5 s");

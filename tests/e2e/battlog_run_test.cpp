@@ -2,6 +2,8 @@
 // random moments, a device that goes away, a folder it cannot write and a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -121,8 +123,9 @@ struct BattlogRun : ::testing::Test {
 
 TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   if (!HaveUmockdev()) GTEST_SKIP() << "umockdev-run is not installed (Debian package umockdev)";
-  // The device falls 200 a second from 3000; empty at 608 is then (reading - 608) / 200 s away.
-  const double Rate = 200, Start = 3000;
+  // The device falls 40 a second from what a full pair gives; empty at 608 is then
+  // (reading - 608) / 40 s away.
+  const double Rate = 40, Start = 850;
   std::string batt = dir + "/batt";
   ReplaceFile(batt, BattBytes((unsigned)Start));
   std::atomic<bool> done(false);
@@ -152,10 +155,13 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
   // the thread that writes the device, and then the readings stand still for a while and catch up,
   // but their fall over the run stays the device's.
   std::vector<Line> rows;
+  std::vector<std::string> texts;
   for (size_t i = HeaderLines; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("# from ", 0) == 0) continue;  // what the estimate uses from then on
     Line l;
     ASSERT_TRUE(ParseLine(lines[i], l)) << lines[i];
     rows.push_back(l);
+    texts.push_back(lines[i]);
   }
   double n = rows.size(), st = 0, sr = 0, stt = 0, str = 0;
   for (const Line &l : rows)
@@ -169,21 +175,15 @@ TEST_F(BattlogRun, ASimulatedDischargeAndItsTimeLeft) {
     EXPECT_EQ(l.mode, "F100");
     EXPECT_GT(l.reading, Start - Rate * 10);
     EXPECT_LE(l.reading, Start);
-    EXPECT_EQ(l.level, 0);
-    // Readings spanning half the window (1 s) come at 1.0 s, a fall that carries the line to the
-    // empty point by 2 s (the window); the sleeps may drift by a tick.
-    const std::string &text = lines[HeaderLines + i];
-    if (l.seconds < 0.95) {
-      EXPECT_EQ(l.minutes, "") << text;
-    } else if (l.seconds > 2.05) {
-      ASSERT_NE(l.minutes, "") << text;
-    }
+    EXPECT_EQ(l.level, l.reading > 832 ? 0 : l.reading > 720 ? 1 : 2);
+    // Seconds of a discharge that cells take hours over: the model knows no cells that fast, and
+    // shows no figure rather than one of hours.
     if (l.minutes.empty()) continue;
     ++withEstimate;
     double truth = (l.reading - 608) / seen / 60;
-    EXPECT_NEAR(std::stod(l.minutes), truth, truth * 0.1 + 0.05) << text;  // and the one decimal
+    EXPECT_LT(std::stod(l.minutes), 2 * truth + 0.1) << texts[i];
   }
-  EXPECT_GT(withEstimate, 20);
+  EXPECT_LE(withEstimate, 5);
 }
 
 TEST_F(BattlogRun, TheModeIsChosenAsTheMonitorChoosesIt) {
@@ -240,6 +240,9 @@ TEST_F(BattlogRun, DebugPlaysADischargeThatEndsAsThePowerWould) {
         << run.errors;
     std::vector<std::string> lines = Lines(ReadFile(dir + "/" + name));
     ASSERT_GT(lines.size(), HeaderLines + 200);
+    lines.erase(std::remove_if(lines.begin() + HeaderLines, lines.end(),
+                               [](const std::string &l) { return l.rfind("# from ", 0) == 0; }),
+                lines.end());  // what the estimate uses from then on
     std::vector<Line> rows(lines.size() - HeaderLines);
     for (size_t i = HeaderLines; i < lines.size(); ++i)
       ASSERT_TRUE(ParseLine(lines[i], rows[i - HeaderLines]));

@@ -51,6 +51,7 @@ battmon_test(battlog_estimate_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/battlog_estimate_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_learn_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/battlog_learnopens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/battlog_logs.cpp
     ${CMAKE_SOURCE_DIR}/bench/battlog-traces.cpp
   LIBS battlog_estimate)

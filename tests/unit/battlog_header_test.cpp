@@ -32,34 +32,25 @@ TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
                                      StraightRun("nimh-1.csv", 800, 300), StraightRun("nimh-2.csv", 795, 280),
                                      StraightRun("old.csv", 700, 100)};
   LogSettings settings = {ModeF100, 60000, 600000, 608, 0};
+  // Every run of the mode is used, in the order given, whatever the first reading (0: it failed):
+  // the model weighs them by the evidence, and a run that does not fit loses its weight.
+  const std::string named =
+      "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40), old.csv (1:40)\n";
   struct Case {
-    uint16_t first;  // the first reading; 0: it failed
-    std::string named;
-  } cases[] = {
-      {800,
-       "# learned from nimh-1.csv (5:00), nimh-2.csv (4:40); ranges x0.85 (the runs replayed against each "
-       "other)\n"},
-      {878, "# learned from alkaline.csv (4:00)\n"},
-      {760,
-       "# learned from nimh-2.csv (4:40), nimh-1.csv (5:00), alkaline.csv (4:00); ranges x0.85 (the runs "
-       "replayed against each other)\n"},  // a partial charge
-      {950, "# learned from no earlier run\n"},
-      {0,
-       "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40); ranges x0.85 (the runs "
-       "replayed against each other)\n"},
-  };
+    uint16_t first;
+  } cases[] = {{800}, {878}, {760}, {950}, {0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.first);
     Estimate e;
     ASSERT_TRUE(StartEstimate(e, ModeF100, 600000, 60000, 608, learned));
     std::string header[4];
     FormatHeader(settings, e, c.first, "", header);
-    EXPECT_EQ(header[2], c.named);
-    std::vector<size_t> named = e.Used;
+    EXPECT_EQ(header[2], named);
+    std::vector<size_t> used = e.Used;
     TimeLeftFigure figure;
     AddReading(e, 0, c.first == 0 ? 0 : c.first, figure);
     AddReading(e, 60000, 870, figure);  // a first reading after a failed one chooses nothing again
-    EXPECT_EQ(e.Used, named);
+    EXPECT_EQ(e.Used, used);
     EndEstimate(e);
   }
 }

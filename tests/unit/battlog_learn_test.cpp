@@ -1,5 +1,5 @@
 // Learning from a folder of logs: the complete runs of the mode, newest first; the estimate then
-// takes those that began as this run began.
+// uses those of its mode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -77,10 +77,10 @@ TEST(BattlogLearn, TheCompleteRunsOfTheModeNewestFirst) {
   LearnFromFolder(dir, ModeF200, traces::EmptyReading, Before(), runs);
   EXPECT_EQ(Names(runs), (std::vector<std::string>{"f200.csv"}));
 
-  // A NiMH run is matched with the NiMH runs only, newest first.
+  // The estimate uses every run of the mode, newest first.
   LearnFromFolder(dir, ModeF100, traces::EmptyReading, Before(), runs);
-  std::vector<size_t> fit = FittingRuns(runs, ModeF100, traces::MakeTrace(Cells::NiMH, 9).Readings[0]);
-  EXPECT_EQ(fit, (std::vector<size_t>{0, 2}));
+  std::vector<size_t> used = FittingRuns(runs, ModeF100, traces::EmptyReading);
+  EXPECT_EQ(used, (std::vector<size_t>{0, 1, 2}));
   RemoveTree(dir);
 }
 
@@ -255,6 +255,19 @@ TEST(BattlogLearn, AStopEndsLearningAtOnce) {
   std::vector<LearnedRun> runs;
   LearnFromFolder(t.dir, ModeF100, 608, LearnLimit{"", 0, AnyStart, StopNow}, runs);
   EXPECT_TRUE(runs.empty());
+}
+
+// A replayed log is not charged to what learning reads: a log of a reading a second, near the
+// budget, still learns from the run before it, as the logger did when its log was empty.
+TEST(BattlogLearn, AReplayedLogIsNotChargedToLearningsBudget) {
+  TempFolder t;
+  t.Write("battlog-001.csv", RunOf(0, 200));
+  std::string big = LogHeader110("F100", "1", 608, "battlog-001.csv", 10 * 3600);
+  for (int i = 0; big.size() < LearnBytesMax - 4096; ++i) big += ReadingLine110(i, "F100", 800 - i / 3600);
+  std::string path = t.Write("battlog-002.csv", big);
+  std::vector<LearnedRun> runs;
+  LearnFromFolder(t.dir, ModeF100, 608, Before(path, 1), runs);
+  EXPECT_EQ(Names(runs), std::vector<std::string>{"battlog-001.csv"});
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST(BattlogLiveAndReplay, AgreeLineForLineAtAMinuteApart) {
   std::string logged = ReadAll(live);
   EXPECT_NE(logged.find("\n# learned from nimh-1.csv ("), std::string::npos) << logged.substr(0, 400);
   EXPECT_NE(logged.find(",mains,,\n"), std::string::npos) << "lines on the mains";
-  EXPECT_NE(logged.find(" on: mains; the readings rose\n"), std::string::npos);
-  EXPECT_NE(logged.find(" on: profile; the fall resumed\n"), std::string::npos);
+  EXPECT_NE(logged.find(" on: mains; the readings rose above what the cells give\n"), std::string::npos);
+  EXPECT_NE(logged.find("; the fall resumed\n"), std::string::npos);
   EXPECT_NE(logged.find(",profile,"), std::string::npos);
 
   CommandLine line;

@@ -94,7 +94,7 @@ TEST(LoggerMemory, FlatOver100000Readings) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(lines - choices, 4 + Readings + 1);
   EXPECT_EQ(missing, Readings / 1000);
-  EXPECT_GT(withEstimate, Readings / 2);
+  EXPECT_GT(withEstimate, Readings / 3);  // the falls the script plays: a figure on about half the lines
   EXPECT_TRUE(Fake.open.empty()) << "a device was left open";
   EXPECT_EQ(Fake.strayCalls, 0);
   EXPECT_GT(residentAfterWarmUp, 0);

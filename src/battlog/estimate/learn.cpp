@@ -310,11 +310,14 @@ void FindFolderRuns(const std::string &folder, uint8_t mode, uint16_t emptyReadi
     std::string path = folder + "/" + entries[i].Name;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISREG(st.st_mode) && static_cast<unsigned long>(st.st_size) > LearnBytesMax - bytes) {
+    // The log being replayed is read anyway, and was empty when the logger learned: it costs
+    // learning nothing, so that a replay learns what the live run learned.
+    bool charged = S_ISREG(st.st_mode) && !entries[i].Own;
+    if (charged && static_cast<unsigned long>(st.st_size) > LearnBytesMax - bytes) {
       ++notRead;  // more than is left to read
       continue;
     }
-    if (S_ISREG(st.st_mode)) bytes += static_cast<unsigned long>(st.st_size);
+    if (charged) bytes += static_cast<unsigned long>(st.st_size);
     std::vector<LearnCandidate> inFile;
     std::string why;
     // The runs of a log of another mode are not looked for past its first such run, but those of

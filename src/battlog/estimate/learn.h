@@ -12,7 +12,7 @@
 const size_t LearnCandidatesMax = 20;
 // What learning reads of a folder at most, newest logs first, so that the first reading comes
 // soon whatever the folder holds: logs opened, and their bytes (a log larger than what is left is
-// not read).
+// not read; the log being replayed is read whatever its size, and not counted).
 const size_t LearnFilesMax = 500;
 const unsigned long LearnBytesMax = 1536UL << 10;
 

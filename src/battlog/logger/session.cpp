@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "battlog/estimate/calibrate.h"
 #include "battlog/estimate/learn.h"
 #include "battlog/format/columns.h"
 #include "battlog/logger/logfile.h"
@@ -45,14 +44,6 @@ void FormatHeader(const LogSettings &settings, Estimate &estimate, uint16_t firs
   lines[2].assign(
       line, FormatLearnedLine(names.empty() ? NULL : &names[0], durations.empty() ? NULL : &durations[0],
                               names.size(), line, sizeof line));
-  // How wide the ranges are drawn, as the runs used needed them when replayed against each other.
-  if (estimate.CalibrationLines > 0) {
-    int64_t hundredths = (estimate.RangeFactor * 100 + RangeFactorPlain / 2) / RangeFactorPlain;
-    int length = snprintf(line, sizeof line, "; ranges x%d.%02d (the runs replayed against each other)",
-                          static_cast<int>(hundredths / 100), static_cast<int>(hundredths % 100));
-    if (length > 0 && lines[2].size() + static_cast<size_t>(length) <= LogLineMax)
-      lines[2].insert(lines[2].size() - 1, line);
-  }
   if (lines[2].size() + learnedNote.size() <= LogLineMax) lines[2].insert(lines[2].size() - 1, learnedNote);
   lines[3] = std::string(LogColumnsLines[LogVersionWritten]) + "\n";
 }
