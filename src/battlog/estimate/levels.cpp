@@ -4,7 +4,7 @@ void StartLevels(LevelTrack &t) {
   t.Started = false;
   t.FirstLevel = 0;
   t.Level = 0;
-  for (int32_t i = 0; i < 4; ++i) t.EnteredMs[i] = -1;
+  for (int32_t i = 0; i < LogLevelCount; ++i) t.EnteredMs[i] = -1;
   t.Candidate = -1;
   t.CandidateCount = 0;
   t.CandidateMs = 0;
@@ -14,7 +14,7 @@ void StartLevels(LevelTrack &t) {
 }
 
 bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level) {
-  if (level < 0 || level > 3) return false;
+  if (level < 0 || level > LogLevelEmpty) return false;
   ++t.Readings;
   if (!t.Started) {
     t.Started = true;
@@ -38,7 +38,7 @@ bool FollowLevels(LevelTrack &t, int64_t ms, int32_t level) {
   }
   ++t.CandidateCount;
   if (t.CandidateCount < LevelHoldReadings && level != 3) return false;
-  int64_t entered = level == 3 ? ms : t.SeenMs + (t.CandidateMs - t.SeenMs) / 2;
+  int64_t entered = level == LogLevelEmpty ? ms : t.SeenMs + (t.CandidateMs - t.SeenMs) / 2;
   // Levels skipped between two readings are entered at the same time.
   for (int32_t l = t.Level + 1; l <= level; ++l) t.EnteredMs[l] = entered;
   t.Level = level;

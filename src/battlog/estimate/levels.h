@@ -6,6 +6,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "battlog/format/levelnames.h"
+
 // Readings in a row a level must hold before it counts as entered.
 const int32_t LevelHoldReadings = 3;
 // Readings a wavering boundary may take at most, from the first sight of the emptier level.
@@ -15,7 +17,7 @@ struct LevelTrack {
   bool Started;
   int32_t FirstLevel;    // the level of the run's first reading: begun in, not entered
   int32_t Level;         // the level held now
-  int64_t EnteredMs[4];  // when each level was entered in this run; -1 when it was not
+  int64_t EnteredMs[LogLevelCount];  // when each level was entered in this run; -1 when it was not
   int32_t Candidate;     // an emptier level seen, not yet held long enough
   int32_t CandidateCount;
   int64_t CandidateMs;

@@ -106,7 +106,7 @@ bool LearnRun(const std::string &name, uint8_t mode, uint16_t emptyReading, cons
   run.Start16 = static_cast<int32_t>((sum * 16 + StartReadings / 2) / StartReadings);
   run.Curve.clear();
   run.FirstLevel = 0;
-  for (int32_t l = 0; l < 4; ++l) run.LevelMs[l] = -1;
+  for (int32_t l = 0; l < LogLevelCount; ++l) run.LevelMs[l] = -1;
   if (mode == ModeF200) {
     LevelTrack t;
     StartLevels(t);

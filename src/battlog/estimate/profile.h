@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "battlog/format/levelnames.h"
+
 // Points a learned curve keeps at most: a lookup is a binary search over them.
 const size_t MaxCurvePoints = 256;
 // Readings a learned run needs at least before its empty point.
@@ -27,7 +29,7 @@ struct LearnedRun {
   int32_t Start16;                // how the run began: the mean of its first readings, in sixteenths
   std::vector<CurvePoint> Curve;  // F100 and simulated
   int32_t FirstLevel;             // F200: the level the run began in
-  int64_t LevelMs[4];             // F200: when each level was entered (level 3: DurationMs); -1 unknown
+  int64_t LevelMs[LogLevelCount];            // F200: when each level was entered (level 3: DurationMs); -1 unknown
 };
 
 // Learns from one log's readings (ms from any origin, rising; reading 0 = no reading). False when

@@ -53,7 +53,7 @@ const double RateDisagree = 3;
 // F200: levels of one run differ in length; the range a figure from the last whole level carries.
 const double LevelLow = 0.45, LevelHigh = 1.4;
 // Minutes the range reaches at least on either side of a figure.
-const double RangeFloorMinutes = 2;
+const double RangeFloorMinutes = TimeLeftRangeFloorMs / 60000.0;
 
 // A fitted line: its slope (readings per minute, falling below 0), its value now, and the slope
 // against its standard error, squared.

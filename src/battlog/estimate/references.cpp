@@ -1,6 +1,7 @@
 #include "battlog/estimate/references.h"
 
 #include "battery/level.h"
+#include "battlog/format/levelnames.h"
 #include "state/config.h"
 #include "state/modes.h"
 
@@ -54,7 +55,7 @@ bool ReferenceOfRun(const LearnedRun &run, uint16_t emptyReading, Reference &ref
   }
   if (run.FirstLevel != 0) return false;
   // The boundaries, in sixteenths, at each level's entry; linear between them.
-  const int32_t at16[4] = {F200Top16, LevelHighTop * 16, LevelLowTop * 16, emptyReading * 16};
+  const int32_t at16[LogLevelCount] = {F200Top16, LevelHighTop * 16, LevelLowTop * 16, emptyReading * 16};
   for (int32_t i = 0; i <= RefPoints; ++i) {
     int64_t ms = run.DurationMs * i / RefPoints;
     int32_t l = 0;

@@ -174,17 +174,19 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
       }
   }
   if (total == 0) return false;
-  post.LowMs = Quantile(hist, total, 65536 / 20);
+  // The range leaves out as much of the posterior above as below: 5 % each side for 9 lines in 10.
+  const uint32_t tail = 65536 * (10 - TimeLeftRangeHoldsInTen) / 20;
+  post.LowMs = Quantile(hist, total, tail);
   post.MedianMs = Quantile(hist, total, 65536 / 2);
-  post.HighMs = Quantile(hist, total, 65536 - 65536 / 20);
+  post.HighMs = Quantile(hist, total, 65536 - tail);
   post.Learned = learned * 2 > total;
   return true;
 }
 
 bool FigureOf(const Posterior &p, bool wasUnsure, TimeLeftFigure &figure) {
   int64_t low = p.LowMs, high = p.HighMs, median = p.MedianMs;
-  if (median - low < RangeFloorMs) low = median - RangeFloorMs;
-  if (high - median < RangeFloorMs) high = median + RangeFloorMs;
+  if (median - low < TimeLeftRangeFloorMs) low = median - TimeLeftRangeFloorMs;
+  if (high - median < TimeLeftRangeFloorMs) high = median + TimeLeftRangeFloorMs;
   if (low < 0) low = 0;
   figure.Basis = p.Learned ? BasisProfile : BasisRate;
   if (p.HighMs * 16 > (wasUnsure ? SureRatio : UnsureRatio) * p.LowMs + UnsureSlackMs * 16) {

@@ -14,9 +14,6 @@
 // figure comes back below SureRatio, so that a range near the bound does not flicker.
 const int64_t UnsureRatio = 32, SureRatio = 29;
 const int64_t UnsureSlackMs = static_cast<int64_t>(10) * 60000;
-// The range reaches at least this far either side of the figure (the figure's own rounding and
-// the minute between readings).
-const int64_t RangeFloorMs = static_cast<int64_t>(2) * 60000;
 
 struct Posterior {
   int64_t MedianMs, LowMs, HighMs;  // the time left's median and 5th and 95th percentiles
