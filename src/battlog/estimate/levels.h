@@ -15,10 +15,10 @@ const int32_t LevelWaverReadings = 12;
 
 struct LevelTrack {
   bool Started;
-  int32_t FirstLevel;    // the level of the run's first reading: begun in, not entered
-  int32_t Level;         // the level held now
+  int32_t FirstLevel;                // the level of the run's first reading: begun in, not entered
+  int32_t Level;                     // the level held now
   int64_t EnteredMs[LogLevelCount];  // when each level was entered in this run; -1 when it was not
-  int32_t Candidate;     // an emptier level seen, not yet held long enough
+  int32_t Candidate;                 // an emptier level seen, not yet held long enough
   int32_t CandidateCount;
   int64_t CandidateMs;
   int32_t Readings;     // readings followed

@@ -25,11 +25,11 @@ struct CurvePoint {
 struct LearnedRun {
   std::string Name;  // the log's file name, for the header
   uint8_t Mode;
-  int64_t DurationMs;             // from the first reading to the first reading at or below the empty point
-  int32_t Start16;                // how the run began: the mean of its first readings, in sixteenths
-  std::vector<CurvePoint> Curve;  // F100 and simulated
-  int32_t FirstLevel;             // F200: the level the run began in
-  int64_t LevelMs[LogLevelCount];            // F200: when each level was entered (level 3: DurationMs); -1 unknown
+  int64_t DurationMs;              // from the first reading to the first reading at or below the empty point
+  int32_t Start16;                 // how the run began: the mean of its first readings, in sixteenths
+  std::vector<CurvePoint> Curve;   // F100 and simulated
+  int32_t FirstLevel;              // F200: the level the run began in
+  int64_t LevelMs[LogLevelCount];  // F200: when each level was entered (level 3: DurationMs); -1 unknown
 };
 
 // Learns from one log's readings (ms from any origin, rising; reading 0 = no reading). False when
