@@ -20,8 +20,8 @@ int64_t WallMs() {
 }
 
 TEST(ConsoleTick, FoundAtStartAndCountedByTheMonotonicClock) {
-  const char *spec = getenv("GP2XLINUX_TEST_HZ");
-  long hz = spec != nullptr ? atol(spec) : 100;
+  const char *setting = getenv("GP2XLINUX_TEST_HZ");
+  long hz = setting != nullptr ? atol(setting) : 100;
   int64_t monotonic = MonotonicMs();  // the first asking measures the tick
   EXPECT_EQ(sysconf(_SC_CLK_TCK), hz);
   EXPECT_EQ(TickClockHz(), hz) << "the rate battlog says it counts";

@@ -42,24 +42,16 @@ struct Geometry {
 };
 
 // The environment's text the geometry was read from: a test may change it between requests.
-char Spec[4200];
+char Setting[4200];
 Geometry Screen;
 
-void Refuse(const char *why) {
-  const char prefix[] = "gp2xlinux test seam: GP2XLINUX_TEST_FB: ";
-  LinuxWrite(2, prefix, sizeof prefix - 1);
-  LinuxWrite(2, why, strlen(why));
-  LinuxWrite(2, "\n", 1);
-  LinuxExit(125);
-}
-
-bool ParseGeometry(const char *spec, Geometry &g) {
+bool ParseGeometry(const char *setting, Geometry &g) {
   memset(&g, 0, sizeof g);
   g.XRes = 320;
   g.YRes = 240;
   g.Bits = 16;
   bool xVirtual = false, yVirtual = false, line = false;
-  const char *at = spec;
+  const char *at = setting;
   while (*at != '\0') {
     const char *end = strchr(at, ',');
     size_t length = end != NULL ? static_cast<size_t>(end - at) : strlen(at);
@@ -110,11 +102,12 @@ bool ParseGeometry(const char *spec, Geometry &g) {
 
 // The test's screen, or NULL when no test set one up.
 Geometry *TestScreen() {
-  const char *spec = getenv("GP2XLINUX_TEST_FB");
-  if (spec == NULL || *spec == '\0') return NULL;
-  if (strcmp(spec, Spec) != 0) {
-    if (strlen(spec) >= sizeof Spec || !ParseGeometry(spec, Screen)) Refuse(spec);
-    strcpy(Spec, spec);
+  const char *setting = getenv("GP2XLINUX_TEST_FB");
+  if (setting == NULL || *setting == '\0') return NULL;
+  if (strcmp(setting, Setting) != 0) {
+    if (strlen(setting) >= sizeof Setting || !ParseGeometry(setting, Screen))
+      RefuseSetting("GP2XLINUX_TEST_FB", setting);
+    strcpy(Setting, setting);
   }
   return &Screen;
 }

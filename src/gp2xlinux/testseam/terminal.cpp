@@ -41,13 +41,13 @@ struct Terminal {
   Termios Settings;
 };
 Terminal State;
-char Spec[4200];
+char Setting[4200];
 
 bool Answering(long fd, char *log) {
-  const char *spec = getenv("GP2XLINUX_TEST_TTY");
-  if (spec == NULL || *spec == '\0' || strlen(spec) >= sizeof Spec) return false;
-  if (strcmp(spec, Spec) != 0) {  // a new test: a terminal as a console's Linux leaves it
-    strcpy(Spec, spec);
+  const char *setting = getenv("GP2XLINUX_TEST_TTY");
+  if (setting == NULL || *setting == '\0' || strlen(setting) >= sizeof Setting) return false;
+  if (strcmp(setting, Setting) != 0) {  // a new test: a terminal as a console's Linux leaves it
+    strcpy(Setting, setting);
     memset(&State, 0, sizeof State);
     State.KeyboardMode = 1;
     State.ActiveVt = 1;
@@ -59,8 +59,8 @@ bool Answering(long fd, char *log) {
   }
   KernelStat64 open;
   if (LinuxFstat64(fd, &open) != 0) return false;
-  char copy[sizeof Spec];
-  strcpy(copy, Spec);
+  char copy[sizeof Setting];
+  strcpy(copy, Setting);
   char *colon = strchr(copy, ':');
   if (colon == NULL) return false;
   *colon = '\0';
@@ -112,7 +112,7 @@ bool TerminalAnswers(long fd, uint32_t request, uintptr_t argument, long &answer
     case VtUnlockSwitch: name = "VT_UNLOCKSWITCH"; break;
     default: return false;
   }
-  char log[sizeof Spec];
+  char log[sizeof Setting];
   if (!Answering(fd, log)) return false;
   bool pointer = request == Tcgets || request == Tcsets || request == Tcsetsw || request == Tcsetsf ||
                  request == KdGetKeyboardMode || request == KdGetKeyEntry || request == VtOpenQuery ||

@@ -21,3 +21,7 @@ bool FramebufferVisible(VisiblePage &page);
 // terminal.cpp (GP2XLINUX_TEST_TTY): true when the request was a console terminal's on one of the
 // test's stand-in files, with the terminal's answer (0 or -errno) in answer.
 bool TerminalAnswers(long fd, uint32_t request, uintptr_t argument, long &answer);
+
+// refuse.cpp: a setting the test got wrong ends the program at once with status 125, saying which
+// variable and what it held, rather than running with a seam the test did not mean.
+void RefuseSetting(const char *variable, const char *text);

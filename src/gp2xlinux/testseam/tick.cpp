@@ -11,38 +11,31 @@
 
 #include "gp2xlinux/kernel.h"
 #include "gp2xlinux/linuxcalls.h"
+#include "gp2xlinux/testseam/testseam.h"
 
 extern "C" long __real_LinuxTimes(void *tms);
 extern "C" long __real_LinuxGettimeofday(void *tv, void *tz);
 
 namespace {
 
-struct TickSpec {
+struct TestTickRate {
   long Hz, Step, At;
 };
 
-void Refuse(const char *spec) {
-  const char prefix[] = "gp2xlinux test seam: GP2XLINUX_TEST_HZ: ";
-  LinuxWrite(2, prefix, sizeof prefix - 1);
-  LinuxWrite(2, spec, strlen(spec));
-  LinuxWrite(2, "\n", 1);
-  LinuxExit(125);
-}
-
 // The test's tick, or false when no test set one.
-bool TestTick(TickSpec &tick) {
-  const char *spec = getenv("GP2XLINUX_TEST_HZ");
-  if (spec == NULL || *spec == '\0') return false;
+bool TestTick(TestTickRate &tick) {
+  const char *setting = getenv("GP2XLINUX_TEST_HZ");
+  if (setting == NULL || *setting == '\0') return false;
   tick.Step = tick.At = 0;
   char *at;
-  tick.Hz = strtol(spec, &at, 10);
-  if (tick.Hz < 1 || tick.Hz > 10000) Refuse(spec);
+  tick.Hz = strtol(setting, &at, 10);
+  if (tick.Hz < 1 || tick.Hz > 10000) RefuseSetting("GP2XLINUX_TEST_HZ", setting);
   if (strncmp(at, ",step=", 6) == 0) {
     tick.Step = strtol(at + 6, &at, 10);
-    if (strncmp(at, ",at=", 4) != 0) Refuse(spec);
+    if (strncmp(at, ",at=", 4) != 0) RefuseSetting("GP2XLINUX_TEST_HZ", setting);
     tick.At = strtol(at + 4, &at, 10);
   }
-  if (*at != '\0') Refuse(spec);
+  if (*at != '\0') RefuseSetting("GP2XLINUX_TEST_HZ", setting);
   return true;
 }
 
@@ -57,7 +50,7 @@ int64_t FirstTimes = -1;  // the real time of the first times(), from which `at`
 }  // namespace
 
 extern "C" long __wrap_LinuxTimes(void *tms) {
-  TickSpec tick;
+  TestTickRate tick;
   if (!TestTick(tick)) return __real_LinuxTimes(tms);
   if (FirstTimes < 0) FirstTimes = RealNowUs();
   __real_LinuxTimes(tms);  // the process's own times, counted at 100 a second
@@ -71,7 +64,7 @@ extern "C" long __wrap_LinuxTimes(void *tms) {
 }
 
 extern "C" long __wrap_LinuxGettimeofday(void *tv, void *tz) {
-  TickSpec tick;
+  TestTickRate tick;
   long result = __real_LinuxGettimeofday(tv, tz);
   if (!TestTick(tick) || tick.Step == 0 || tv == NULL || result != 0 || FirstTimes < 0 ||
       RealNowUs() < FirstTimes + tick.At)
