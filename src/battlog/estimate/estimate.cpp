@@ -3,28 +3,24 @@
 #include <new>
 
 #include "battlog/estimate/observe.h"
+#include "battlog/estimate/priors.h"
 #include "battlog/estimate/summary.h"
 #include "state/modes.h"
 
 namespace {
-
-// After the mains the cells hold more than the state says, by an amount nothing tells: the
-// evidence so far is dropped, and the readings after it place the run afresh, as a run begun on
-// a partial charge.
-const int32_t ResumeLoosenShift = 31;
 
 void NoFigure(TimeLeftFigure &figure, EstimateBasis basis) {
   figure.Minutes = figure.Low = figure.High = -1;
   figure.Basis = basis;
 }
 
-// The highest reading any reference starts at, with the largest offset: the ceiling before the
+// The highest reading any reference starts at, with a rest's offset: the ceiling before the
 // first posterior (a run that begins on the mains is seen at once).
 int32_t FirstCeiling16(const StateGrid &g) {
   int32_t top = 0;
   for (size_t k = 0; k < g.Grids.size(); ++k)
     if (g.Grids[k].Ref.Count16[0] > top) top = g.Grids[k].Ref.Count16[0];
-  return top + (OffsetSteps / 2) * OffsetStepCounts * 16;
+  return top + RestOffsetCounts * 16;
 }
 
 // Says what the estimate uses from this reading on, when that changed.
@@ -71,7 +67,7 @@ bool StartEstimate(Estimate &e, uint8_t mode, int32_t, int32_t, uint16_t emptyRe
       refs.push_back(ref);
     }
     ShapeReferences(emptyReading, refs);
-    if (!StartGrid(e.Grid, refs)) return false;
+    if (!StartGrid(e.Grid, refs, mode != ModeF200)) return false;
   } catch (const std::bad_alloc &) {
     return false;
   }
@@ -99,7 +95,8 @@ void AddReading(Estimate &e, int64_t ms, uint16_t reading, TimeLeftFigure &figur
     return;
   }
   AdvanceGrid(e.Grid, elapsed);
-  if (power == PowerMainsEnds) LoosenGrid(e.Grid, ResumeLoosenShift);
+  // After the mains the readings place the run afresh, as a run begun on a partial charge.
+  if (power == PowerMainsEnds) ForgetEvidence(e.Grid);
   if (power != PowerGlitch) ObserveGrid(e.Grid, ObservationOf(e.Mode, reading, e.EmptyReading), elapsed);
   Posterior post;
   bool has = Summarize(e.Grid, !e.Used.empty(), post);

@@ -2,13 +2,91 @@
 
 #include <new>
 
+#include "battlog/estimate/priors.h"
+
 namespace {
 
-size_t Cells(const ReferenceGrid &r) { return static_cast<size_t>(StartSteps) * r.PaceSteps * OffsetSteps; }
+size_t CellCount(const ReferenceGrid &r) { return static_cast<size_t>(StartSteps) * r.PaceSteps; }
+
+int32_t FitInverse(const ReferenceGrid &r, bool fitOffset) {
+  return fitOffset ? (1 << 24) / (r.Weight + r.PriorWeight) : 0;
+}
+
+void ResetEvidence(ReferenceGrid &r) {
+  bool fitOffset = r.Inverse24 != 0;
+  r.Weight = 0;
+  r.Inverse24 = FitInverse(r, fitOffset);
+  GridCell empty = {0, 0, 0, 0};
+  r.Cells.assign(CellCount(r), empty);
+  r.Best = 0x7FFFFFFF;
+  for (int32_t p = 0; p < r.PaceSteps; ++p)
+    for (int32_t s = 0; s < StartSteps; ++s) {
+      int32_t score = r.StartPriors[s] + r.PacePriors[p];
+      r.Cells[static_cast<size_t>(p) * StartSteps + s].Score = score;
+      if (score < r.Best) r.Best = score;
+    }
+}
+
+// The offset that fits sums best, within MaxOffsetCounts (quarter counts).
+inline int32_t Offset4(int32_t sum, int32_t inverse24) {
+  const int32_t most = MaxOffsetCounts * 4;
+  int32_t offset = static_cast<int32_t>((static_cast<int64_t>(sum) * inverse24) >> 24);
+  return offset > most ? most : offset < -most ? -most : offset;
+}
+
+// v less the share fade (2^16ths) of it.
+inline int32_t Faded(int32_t v, int32_t fade) {
+  return v - static_cast<int32_t>((static_cast<int64_t>(v) * fade) >> 16);
+}
+
+// Every cell of a reference's grid takes in the observation; returns the lowest score (OutOfRun
+// when every cell is past the end). The loop
+// is the estimate's cost: what it needs is in locals, so that the console's compiler keeps them
+// in registers.
+int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int32_t fade) {
+  const int32_t low16 = o.Low16, high16 = o.High16, clip = r.Clip4, inverse = r.Inverse24, scale = r.Scale16;
+  const int32_t spreadWeight = r.Weight + r.PriorWeight;
+  const int32_t *startPriors = r.StartPriors;
+  GridCell *c = &r.Cells[0];
+  int32_t best = OutOfRun;
+  for (int32_t p = 0; p < r.PaceSteps; ++p) {
+    const int32_t gone = r.GoneFine[p];
+    const int32_t live = gone > LastFine ? 0 : (LastFine - gone) / FineSteps + 1;
+    const int32_t *predicted = &r.Predicted16[0] + gone;
+    const int32_t pacePrior = r.PacePriors[p];
+    int32_t s = 0;
+    for (; s < StartSteps && s < live; ++s, predicted += FineSteps, ++c) {
+      int32_t q = (*predicted < low16    ? low16 - *predicted
+                   : *predicted > high16 ? high16 - *predicted
+                                         : 0) >>
+                  2;
+      int32_t offset = c->Offset;
+      // A residual is taken no further than a clip from where the offset puts it.
+      if (q > offset + clip) q = offset + clip;
+      if (q < offset - clip) q = offset - clip;
+      int32_t sq = Faded(c->Sum, fade) + weight * q;
+      c->Sum = sq;
+      int32_t squared = Faded(c->Squares, fade) + weight * q * q;
+      c->Squares = squared;
+      // The squares about the offset, its prior included: at the best offset (within
+      // MaxOffsetCounts) the squares less sum^2 / (weight + prior weight).
+      offset = Offset4(sq, inverse);
+      c->Offset = offset;
+      int32_t spread = squared - offset * (2 * sq - offset * spreadWeight);
+      if (spread < 0) spread = 0;
+      int32_t cell =
+          static_cast<int32_t>((static_cast<int64_t>(spread) * scale) >> 16) + startPriors[s] + pacePrior;
+      c->Score = cell;
+      if (cell < best) best = cell;
+    }
+    for (; s < StartSteps; ++s, ++c) c->Score = OutOfRun;
+  }
+  return best;
+}
 
 }  // namespace
 
-bool StartGrid(StateGrid &g, const std::vector<Reference> &refs) {
+bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset) {
   g.BatteryMs = 0;
   try {
     g.Grids.clear();
@@ -16,17 +94,29 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs) {
     for (size_t k = 0; k < refs.size(); ++k) {
       ReferenceGrid &r = g.Grids[k];
       r.Ref = refs[k];
-      r.PaceSteps = r.Ref.Learned ? LearnedPaceSteps : ShapePaceSteps;
-      int64_t pace = r.Ref.Learned ? LearnedPaceLowest : ShapePaceLowest;
-      int64_t ratio = r.Ref.Learned ? LearnedPaceRatio : ShapePaceRatio;
+      bool learned = r.Ref.Learned;
+      r.PaceSteps = learned ? LearnedPaceSteps : ShapePaceSteps;
+      int64_t pace = learned ? LearnedPaceLowest : ShapePaceLowest;
+      int64_t ratio = learned ? LearnedPaceRatio : ShapePaceRatio;
       r.PaceLengthMs.resize(r.PaceSteps);
-      r.GoneShare.assign(r.PaceSteps, 0);
+      r.GoneFine.assign(r.PaceSteps, 0);
+      r.Predicted16.resize(LastFine + 1);
+      for (int32_t i = 0; i <= LastFine; ++i)
+        r.Predicted16[i] = ReferenceCount16(r.Ref, StartLowest + i * FineStep);
       for (int32_t p = 0; p < r.PaceSteps; ++p) {
         r.PaceLengthMs[p] = (r.Ref.LengthMs * pace) >> PaceShift;
         if (r.PaceLengthMs[p] < 1) r.PaceLengthMs[p] = 1;
         pace = (pace * ratio) >> PaceShift;
+        r.PacePriors[p] = PacePrior(learned, p);
       }
-      r.Evidence.assign(Cells(r), 0);
+      for (int32_t s = 0; s < StartSteps; ++s) r.StartPriors[s] = StartPrior(s);
+      int32_t core =
+          (learned ? CoreCounts : CoreCounts * LooseCores) * (fitOffset || learned ? 1 : IntervalCores);
+      r.Clip4 = ClipCores * core * 4;
+      r.Scale16 = 2048 / (core * core);  // 2^16 / (32 core^2): (w/256) (q/4)^2 / (2 core^2) nats
+      r.PriorWeight = OffsetPriorWeight(learned);
+      r.Inverse24 = fitOffset ? 1 : 0;
+      ResetEvidence(r);
     }
   } catch (const std::bad_alloc &) {
     EndGrid(g);
@@ -40,8 +130,8 @@ void AdvanceGrid(StateGrid &g, int64_t elapsedMs) {
   for (size_t k = 0; k < g.Grids.size(); ++k) {
     ReferenceGrid &r = g.Grids[k];
     for (int32_t p = 0; p < r.PaceSteps; ++p) {
-      int64_t gone = (g.BatteryMs << ShareShift) / r.PaceLengthMs[p];
-      r.GoneShare[p] = gone > 4 * ShareOne ? 4 * ShareOne : static_cast<int32_t>(gone);  // far past empty
+      int64_t gone = ((g.BatteryMs << ShareShift) / r.PaceLengthMs[p] + FineStep / 2) / FineStep;
+      r.GoneFine[p] = gone > LastFine ? LastFine + 1 : static_cast<int32_t>(gone);
     }
   }
 }
@@ -51,32 +141,22 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
   for (size_t k = 0; k < g.Grids.size(); ++k) {
     ReferenceGrid &r = g.Grids[k];
     // The weight of this reading (of a step's), and the share of the evidence so far that fades.
+    // The sums stay below EvidenceSteps / EvidenceMemoryShare readings' weight (under 2^14), times
+    // a residual's square of at most 2^14.3: within 32 bits.
     int64_t stepMs = r.Ref.LengthMs / EvidenceSteps + 1;
     int64_t step = elapsedMs == 0 || elapsedMs > stepMs ? stepMs : elapsedMs;
-    int32_t weight = static_cast<int32_t>((step << 16) / stepMs);
+    int32_t weight = static_cast<int32_t>((step << 8) / stepMs);
     int64_t fade64 = (elapsedMs << 16) * EvidenceMemoryShare / (r.Ref.LengthMs + 1);
     int32_t fade = fade64 > (1 << 16) ? 1 << 16 : static_cast<int32_t>(fade64);
-    int32_t *e = &r.Evidence[0];
-    bool loose = !r.Ref.Learned;
-    for (int32_t s = 0; s < StartSteps; ++s)
-      for (int32_t p = 0; p < r.PaceSteps; ++p) {
-        int32_t predicted = ReferenceCount16(r.Ref, ShareNow(r, s, p));
-        int32_t offset16 = -(OffsetSteps / 2) * OffsetStepCounts * 16;
-        for (int32_t f = 0; f < OffsetSteps; ++f, ++e, offset16 += OffsetStepCounts * 16) {
-          int32_t cost = ObservationCost(o, predicted + offset16, loose);
-          // The evidence stays below EvidenceSteps / EvidenceMemoryShare full costs (under 2^17):
-          // times a fade below 2^14 it fits 32 bits (a soft 64-bit product only for long gaps).
-          int32_t faded = fade < (1 << 14) ? (*e * fade) >> 16
-                                           : static_cast<int32_t>((static_cast<int64_t>(*e) * fade) >> 16);
-          *e = *e - faded + ((cost * weight) >> 16);
-        }
-      }
+    r.Weight = Faded(r.Weight, fade) + weight;
+    r.Inverse24 = FitInverse(r, r.Inverse24 != 0);
+    r.Best = ObserveCells(r, o, weight, fade);
   }
 }
 
-void LoosenGrid(StateGrid &g, int32_t shift) {
-  for (size_t k = 0; k < g.Grids.size(); ++k)
-    for (size_t i = 0; i < g.Grids[k].Evidence.size(); ++i) g.Grids[k].Evidence[i] >>= shift;
+void ForgetEvidence(StateGrid &g) {
+  for (size_t k = 0; k < g.Grids.size(); ++k) ResetEvidence(g.Grids[k]);
+  AdvanceGrid(g, -g.BatteryMs);
 }
 
 void EndGrid(StateGrid &g) { std::vector<ReferenceGrid>().swap(g.Grids); }

@@ -1,11 +1,13 @@
 // The state of the run against each reference, as a grid: where the run began along the
 // reference's discharge (the share gone at this run's first reading: a half-charged start begins
-// half way), its pace (how many times the reference's length this run takes; log-spaced steps) and
-// an offset of the reading (cells or load that sit a few counts higher or lower). Where the run
-// is now follows from the start, the pace and the time on battery. Each cell keeps the evidence
-// against it, the readings' costs with the older ones fading (EvidenceMemoryMs): pace and offset
-// may drift, so a change of play or a step of the reading is followed rather than punished.
-// Integers throughout: the same costs, in the same order, on the PC and the console.
+// half way) and its pace (how many times the reference's length this run takes; log-spaced
+// steps); where the run is now follows from the start, the pace and the time on battery. The
+// third part of the state, an offset of the reading (cells or load that sit a few counts higher
+// or lower), is not a step of the grid: each cell keeps the weighted sums of its residuals and
+// their squares, which give the offset that fits best and the evidence at it in closed form
+// (a Gaussian core and a Gaussian prior on the offset). Older readings fade (EvidenceMemoryShare):
+// pace and offset may drift, so a change of play or a step of the reading is followed rather than
+// punished. Integers throughout: the same sums, in the same order, on the PC and the console.
 #pragma once
 #include <stdint.h>
 
@@ -16,23 +18,30 @@
 
 // The start's steps: from StartLowest (before the reference's start: a run whose pace changed is
 // placed by a virtual start) to nearly empty, StartStep apart (shares).
-const int32_t StartSteps = 112;
+const int32_t StartSteps = 84;
 const int32_t StartLowest = -ShareOne * 2 / 5;
 const int32_t StartStep = (ShareOne - StartLowest) / StartSteps;
-// Pace steps, each PaceRatio (1/4096ths) times the one before: a learned run's span ×0.39-×2.36
+// A cell further than a run's eighth past the empty point can never be where the run is, while
+// the readings are above it (time only moves it further): it is left out of the update and scores
+// OutOfRun.
+const int32_t PastEmpty = ShareOne + ShareOne / 8;
+const int32_t OutOfRun = 0x3FFFFFFF;
+// A reference's readings are looked up, not interpolated, at shares FineStep apart (FineSteps to
+// a start step: 0.14 % of the run, half a minute of five hours), from StartLowest to PastEmpty.
+const int32_t FineSteps = 9;
+const int32_t FineStep = StartStep / FineSteps;
+const int32_t LastFine = (PastEmpty - StartLowest) / FineStep;
+// Pace steps, each PaceRatio (1/4096ths) times the one before: a learned run's span ×0.38-×2.32
 // (what cells of one kind and play give from day to day, a tired pair, a change of play; step
-// 10 is ×1), a shape's ×0.2-×3.8 of its nominal length (from an hour to 19).
+// 7 is ×1), a shape's ×0.2-×3.8 of its nominal length (from an hour to 19).
 const int32_t PaceShift = 12;
-const int32_t LearnedPaceSteps = 20;
-const int32_t LearnedPaceLowest = 1579;  // 1.1^-10
-const int32_t LearnedPaceRatio = 4506;   // 1.1
-const int32_t ShapePaceSteps = 25;
+const int32_t LearnedPaceSteps = 14;
+const int32_t LearnedPaceLowest = 1540;  // 1.15^-7
+const int32_t LearnedPaceRatio = 4710;   // 1.15
+const int32_t ShapePaceSteps = 17;
 const int32_t ShapePaceLowest = 819;  // 0.2
-const int32_t ShapePaceRatio = 4629;  // 1.130: 24 steps to 3.8
-// Offsets of the reading: OffsetSteps of OffsetStepCounts around 0 (a rest's recovery, a load
-// step, a pair that sits lower: up to about 20 counts).
-const int32_t OffsetSteps = 11;
-const int32_t OffsetStepCounts = 4;
+const int32_t ShapePaceRatio = 4922;  // 1.202: 16 steps to 3.8
+const int32_t MostPaceSteps = ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps : LearnedPaceSteps;
 // Time in the evidence is measured against each reference's length, so that a run of minutes
 // (a test, a quick demo) weighs its readings as a run of hours does. A reading counts as
 // 1/EvidenceSteps of the reference's run at most (a minute of a five-hour run): readings closer
@@ -42,12 +51,28 @@ const int32_t OffsetStepCounts = 4;
 const int64_t EvidenceSteps = 300;
 const int64_t EvidenceMemoryShare = 5;
 
+// A cell of the grid: the faded sums of weight times the residual (quarter counts) and its
+// square, the score at the best offset they give (the evidence and the cell's priors, NatUnits),
+// and that offset (quarter counts). Together, so that the update walks one array.
+struct GridCell {
+  int32_t Sum, Squares, Score, Offset;
+};
+
 struct ReferenceGrid {
   Reference Ref;
   int32_t PaceSteps;
   std::vector<int64_t> PaceLengthMs;  // the run's length at each pace step
-  std::vector<int32_t> GoneShare;     // at each pace step, the share gone in the time on battery
-  std::vector<int32_t> Evidence;      // [start][pace][offset], NatUnits
+  std::vector<int32_t> GoneFine;      // at each pace step, fine steps gone in the time on battery
+  std::vector<int32_t> Predicted16;   // the reference's reading at fine steps 0 to LastFine
+  int32_t StartPriors[StartSteps];    // priors.h, NatUnits
+  int32_t PacePriors[MostPaceSteps];
+  int32_t Clip4;                // how far from its offset a residual may count (quarter counts)
+  int32_t Scale16;              // NatUnits of a square quarter count of a reading's weight, in 2^16ths
+  int32_t PriorWeight;          // the offset's prior, as readings' weight at offset 0
+  int32_t Weight;               // the readings' weight so far, faded (1/256ths of a reading)
+  int32_t Inverse24;            // 2^24 / (Weight + PriorWeight); 0 where no offset is fitted (F200)
+  std::vector<GridCell> Cells;  // [pace][start]
+  int32_t Best;                 // the lowest score of the grid
 };
 
 struct StateGrid {
@@ -55,17 +80,24 @@ struct StateGrid {
   int64_t BatteryMs;  // time on battery since the first reading
 };
 
-// The grids for these references; false when memory runs out.
-bool StartGrid(StateGrid &g, const std::vector<Reference> &refs);
-// Time passes on battery (none on the mains); GoneShare follows it (one division per pace step:
+// The grids for these references; fitOffset false where readings are intervals too wide to
+// place an offset (the F200's states). False when memory runs out.
+bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset);
+// Time passes on battery (none on the mains); GoneFine follows it (one division per pace step:
 // soft on the console).
 void AdvanceGrid(StateGrid &g, int64_t elapsedMs);
 // The evidence of an observation elapsedMs after the one before (0 at the first).
 void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs);
-// After the mains the cells hold more than before: the evidence so far is cut to a share (1/2^shift).
-void LoosenGrid(StateGrid &g, int32_t shift);
-// The share gone now of a cell (start step, pace step) of a reference's grid.
+// After the mains the cells hold more than before, by an amount nothing tells: the evidence so
+// far is dropped (the priors stay) and the run is placed afresh, as a run that begins now on a
+// partial charge.
+void ForgetEvidence(StateGrid &g);
+// Where a cell (start step, pace step) of a reference's grid is now, in fine steps, and the share
+// gone.
+inline int32_t FineNow(const ReferenceGrid &r, int32_t start, int32_t pace) {
+  return start * FineSteps + r.GoneFine[pace];
+}
 inline int32_t ShareNow(const ReferenceGrid &r, int32_t start, int32_t pace) {
-  return StartLowest + start * StartStep + r.GoneShare[pace];
+  return StartLowest + FineNow(r, start, pace) * FineStep;
 }
 void EndGrid(StateGrid &g);

@@ -1,13 +1,36 @@
-// What a reading says about where the run is: its cost (the negative log of its likelihood, in
-// 1/256 nats) for a predicted reading. An F100 reading is the truth plus a few counts of noise,
-// now and then a glitch far off: a Gaussian-like core with a flat floor, so that one glitch costs
-// a bounded amount and cannot decide. A F200 state says only which interval the reading is in:
-// free inside it, the same core outside by the distance to it. A failed read (0) says nothing.
+// What a reading says about where the run is. An F100 reading is the truth plus a few counts of
+// noise, now and then a glitch far off: a Gaussian core whose residuals are clipped a few cores
+// from where the state's offset puts them, so that one glitch costs a bounded amount and cannot
+// decide. A F200 state says only which interval the reading is in: no residual inside it, the
+// distance to it outside. A failed read (0) says nothing.
 #pragma once
 #include <stdint.h>
 
 // Costs in these units of a nat.
 const int32_t NatUnits = 256;
+// The core's width in counts: the readings' own noise (about 1.6 counts) widened by how far a
+// run's curve may lie from a reference's between the grid's steps (a pace step moves the
+// predicted reading a count or two). A shape's curve lies further from any real run's than a
+// learned run's does: its core is LooseCores times as wide.
+const int32_t CoreCounts = 4;
+const int32_t LooseCores = 2;
+// A F200 state's boundaries stand where a shape puts them only within the offsets an F100 reading
+// would show (MaxOffsetCounts): a shape's core against states is IntervalCores times as wide, so
+// that a boundary crossed a little early or late is not taken for a place on the curve (a learned
+// F200 run crossed the very boundaries).
+const int32_t IntervalCores = 4;
+// A residual further than ClipCores cores from the state's offset counts as that far (4.5 nats):
+// a glitch, or a reading far from a reference that does not fit (the evidence against it still
+// grows reading by reading).
+const int32_t ClipCores = 3;
+// The offsets a run's cells may have against a reference (a rest's recovery, a load step, a pair
+// that sits lower); a reference that fits only further off does not fit. Residuals are kept
+// within a clip of them, so that the sums stay within 32 bits.
+const int32_t MaxOffsetCounts = 20;
+// A core LooseCores times as wide spreads the same likelihood over that many more readings: ln 2
+// more a reading wherever it falls (the normalisation a Gaussian's width carries), so that a shape
+// earns its weight by fitting, not by its looseness.
+const int32_t LooseNorm = 177;  // ln 2 in NatUnits
 
 // The interval of readings (sixteenths) an observation stands for: one value on the F100.
 struct Observation {
@@ -16,6 +39,7 @@ struct Observation {
 
 // The observation a reading of mode makes (F200: its state's interval).
 Observation ObservationOf(uint8_t mode, uint16_t reading, uint16_t emptyReading);
-// The cost of a predicted reading (sixteenths); loose: of a shape, whose curve lies further from
-// any real run's than a learned run's does (its core twice as wide).
-int32_t ObservationCost(const Observation &o, int32_t predicted16, bool loose);
+// How far the observation lies from a predicted reading (sixteenths; positive above it).
+inline int32_t Residual16(const Observation &o, int32_t predicted16) {
+  return predicted16 < o.Low16 ? o.Low16 - predicted16 : predicted16 > o.High16 ? o.High16 - predicted16 : 0;
+}
