@@ -16,7 +16,8 @@ void ResetEvidence(ReferenceGrid &r) {
   bool fitOffset = r.Inverse24 != 0;
   r.Weight = 0;
   r.Inverse24 = FitInverse(r, fitOffset);
-  GridCell empty = {0, 0, 0, 0};
+  GridCell empty = {0, 0, 0, 0, 0};
+  r.DriftMs = 0;
   r.Cells.assign(CellCount(r), empty);
   r.Best = 0x7FFFFFFF;
   for (int32_t p = 0; p < r.PaceSteps; ++p)
@@ -61,6 +62,7 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
                                          : 0) >>
                   2;
       int32_t offset = c->Offset;
+      int32_t drift = c->Drift;
       // A residual is taken no further than a clip from where the offset puts it.
       if (q > offset + clip) q = offset + clip;
       if (q < offset - clip) q = offset - clip;
@@ -71,17 +73,51 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
       // The squares about the offset, its prior included: at the best offset (within
       // MaxOffsetCounts) the squares less sum^2 / (weight + prior weight).
       offset = Offset4(sq, inverse);
-      c->Offset = offset;
+      c->Offset = static_cast<int16_t>(offset);
+      drift -= (drift * fade) >> 16;  // |drift| < 2^15: the product fits
+      c->Drift = static_cast<int16_t>(drift);
       int32_t spread = squared - offset * (2 * sq - offset * spreadWeight);
       if (spread < 0) spread = 0;
       int32_t cell =
-          static_cast<int32_t>((static_cast<int64_t>(spread) * scale) >> 16) + startPriors[s] + pacePrior;
+          static_cast<int32_t>((static_cast<int64_t>(spread) * scale) >> 16) + startPriors[s] + pacePrior + drift;
       c->Score = cell;
       if (cell < best) best = cell;
     }
     for (; s < StartSteps; ++s, ++c) c->Score = OutOfRun;
   }
   return best;
+}
+
+// A cell takes over a neighbour's history (row from, at the start step that stands where the
+// cell does now) where that history with the drift's cost scores better than its own.
+void DriftFrom(ReferenceGrid &r, GridCell *row, int32_t p, const GridCell *from, int32_t q, int32_t &best) {
+  // Equal shares now: start steps apart by the difference of the fine steps gone, rounded.
+  int32_t apart = r.GoneFine[p] - r.GoneFine[q];
+  int32_t shift = apart >= 0 ? (apart + FineSteps / 2) / FineSteps : -((FineSteps / 2 - apart) / FineSteps);
+  const int32_t cost = DriftNats * NatUnits;
+  for (int32_t s = 0; s < StartSteps; ++s) {
+    int32_t t = s + shift;
+    if (t < 0 || t >= StartSteps || from[t].Score >= OutOfRun || from[t].Score + cost >= row[s].Score) continue;
+    int32_t drift = from[t].Drift + r.StartPriors[t] + r.PacePriors[q] - r.StartPriors[s] - r.PacePriors[p] + cost;
+    if (drift > 32767 || drift < -32767) continue;  // far beyond any posterior
+    row[s] = from[t];
+    row[s].Drift = static_cast<int16_t>(drift);
+    row[s].Score = from[t].Score + cost;
+    if (row[s].Score < best) best = row[s].Score;
+  }
+}
+
+// The pace drifts by a step, each row from its neighbours as they were before.
+void DriftCells(ReferenceGrid &r, std::vector<GridCell> &before, std::vector<GridCell> &saved) {
+  int32_t best = r.Best;
+  for (int32_t p = 0; p < r.PaceSteps; ++p) {
+    GridCell *row = &r.Cells[static_cast<size_t>(p) * StartSteps];
+    saved.assign(row, row + StartSteps);
+    if (p > 0) DriftFrom(r, row, p, &before[0], p - 1, best);
+    if (p + 1 < r.PaceSteps) DriftFrom(r, row, p, row + StartSteps, p + 1, best);
+    before.swap(saved);
+  }
+  r.Best = best;
 }
 
 }  // namespace
@@ -110,10 +146,9 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset)
         r.PacePriors[p] = PacePrior(learned, p);
       }
       for (int32_t s = 0; s < StartSteps; ++s) r.StartPriors[s] = StartPrior(s);
-      int32_t core =
-          (learned ? CoreCounts : CoreCounts * LooseCores) * (fitOffset || learned ? 1 : IntervalCores);
-      r.Clip4 = ClipCores * core * 4;
-      r.Scale16 = 2048 / (core * core);  // 2^16 / (32 core^2): (w/256) (q/4)^2 / (2 core^2) nats
+      int32_t core = CoreOf(learned, !fitOffset);
+      r.Clip4 = ClipCores * core;
+      r.Scale16 = 32768 / (core * core);  // 2^16 / (2 core^2): (w/256) q^2 / (2 core^2) nats
       r.PriorWeight = OffsetPriorWeight(learned);
       r.Inverse24 = fitOffset ? 1 : 0;
       ResetEvidence(r);
@@ -151,6 +186,10 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
     r.Weight = Faded(r.Weight, fade) + weight;
     r.Inverse24 = FitInverse(r, r.Inverse24 != 0);
     r.Best = ObserveCells(r, o, weight, fade);
+    r.DriftMs += elapsedMs;
+    if (r.DriftMs < stepMs) continue;
+    r.DriftMs = 0;
+    DriftCells(r, g.Before, g.Saved);
   }
 }
 

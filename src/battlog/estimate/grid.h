@@ -50,12 +50,20 @@ const int32_t MostPaceSteps = ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps
 // follows a change of play within about a third of it.
 const int64_t EvidenceSteps = 300;
 const int64_t EvidenceMemoryShare = 5;
+// The pace drifts (a change of play): once a step (1/EvidenceSteps of the reference's run), a cell
+// may take over the history of a neighbour one pace step faster or slower that stands where it
+// does now, for DriftNats: about one step in e^6 (four hundred), so that a run keeps its pace
+// unless the readings say otherwise. Its cost stays with the history and fades with it.
+const int32_t DriftNats = 6;
 
 // A cell of the grid: the faded sums of weight times the residual (quarter counts) and its
-// square, the score at the best offset they give (the evidence and the cell's priors, NatUnits),
-// and that offset (quarter counts). Together, so that the update walks one array.
+// square, the score at the best offset they give (the evidence, the cell's priors and its
+// history's drift, NatUnits), that offset (quarter counts), and the drift's cost (with the
+// difference of the priors where the history came from). Together, so that the update walks one
+// array.
 struct GridCell {
-  int32_t Sum, Squares, Score, Offset;
+  int32_t Sum, Squares, Score;
+  int16_t Offset, Drift;
 };
 
 struct ReferenceGrid {
@@ -73,11 +81,13 @@ struct ReferenceGrid {
   int32_t Inverse24;            // 2^24 / (Weight + PriorWeight); 0 where no offset is fitted (F200)
   std::vector<GridCell> Cells;  // [pace][start]
   int32_t Best;                 // the lowest score of the grid
+  int64_t DriftMs;              // time on battery since the pace last drifted
 };
 
 struct StateGrid {
   std::vector<ReferenceGrid> Grids;
   int64_t BatteryMs;  // time on battery since the first reading
+  std::vector<GridCell> Before, Saved;  // rows as they were before the drift
 };
 
 // The grids for these references; fitOffset false where readings are intervals too wide to

@@ -32,3 +32,7 @@ Observation ObservationOf(uint8_t mode, uint16_t reading, uint16_t emptyReading)
   }
   return o;
 }
+
+int32_t CoreOf(bool learned, bool states) {
+  return learned ? CoreQuarters : LooseCoreQuarters * (states ? IntervalCores : 1);
+}

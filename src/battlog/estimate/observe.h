@@ -8,12 +8,12 @@
 
 // Costs in these units of a nat.
 const int32_t NatUnits = 256;
-// The core's width in counts: the readings' own noise (about 1.6 counts) widened by how far a
-// run's curve may lie from a reference's between the grid's steps (a pace step moves the
+// The core's width in quarter counts: the readings' own noise (about 1.6 counts) widened by how
+// far a run's curve may lie from a reference's between the grid's steps (a pace step moves the
 // predicted reading a count or two). A shape's curve lies further from any real run's than a
-// learned run's does: its core is LooseCores times as wide.
-const int32_t CoreCounts = 4;
-const int32_t LooseCores = 2;
+// learned run's does: its core is half as wide again.
+const int32_t CoreQuarters = 16;
+const int32_t LooseCoreQuarters = 32;
 // A F200 state's boundaries stand where a shape puts them only within the offsets an F100 reading
 // would show (MaxOffsetCounts): a shape's core against states is IntervalCores times as wide, so
 // that a boundary crossed a little early or late is not taken for a place on the curve (a learned
@@ -27,10 +27,10 @@ const int32_t ClipCores = 3;
 // that sits lower); a reference that fits only further off does not fit. Residuals are kept
 // within a clip of them, so that the sums stay within 32 bits.
 const int32_t MaxOffsetCounts = 20;
-// A core LooseCores times as wide spreads the same likelihood over that many more readings: ln 2
-// more a reading wherever it falls (the normalisation a Gaussian's width carries), so that a shape
+// A core 1.5 times as wide spreads the same likelihood over that many more readings: ln 1.5 more
+// a reading wherever it falls (the normalisation a Gaussian's width carries), so that a shape
 // earns its weight by fitting, not by its looseness.
-const int32_t LooseNorm = 177;  // ln 2 in NatUnits
+const int32_t LooseNorm = 104;  // ln 1.5 in NatUnits
 
 // The interval of readings (sixteenths) an observation stands for: one value on the F100.
 struct Observation {
@@ -39,6 +39,9 @@ struct Observation {
 
 // The observation a reading of mode makes (F200: its state's interval).
 Observation ObservationOf(uint8_t mode, uint16_t reading, uint16_t emptyReading);
+// The core (quarter counts) of a reference's readings: learned or a shape, against F100 readings
+// or F200 states.
+int32_t CoreOf(bool learned, bool states);
 // How far the observation lies from a predicted reading (sixteenths; positive above it).
 inline int32_t Residual16(const Observation &o, int32_t predicted16) {
   return predicted16 < o.Low16 ? o.Low16 - predicted16 : predicted16 > o.High16 ? o.High16 - predicted16 : 0;

@@ -37,9 +37,9 @@ int32_t PacePrior(bool learned, int32_t paceStep) {
 }
 
 int32_t OffsetPriorWeight(bool learned) {
-  int32_t core = learned ? CoreCounts : CoreCounts * LooseCores;
+  int32_t core = CoreOf(learned, false);
   int32_t spread = learned ? LearnedOffsetCounts : ShapeOffsetCounts;
-  return Square(core) * 256 / Square(spread);
+  return Square(core) * 16 / Square(spread);  // (core / 4)^2 * 256 / spread^2
 }
 
 int32_t ReferencePrior(bool learned, bool anyLearned, int32_t weight) {
