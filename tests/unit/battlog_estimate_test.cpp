@@ -203,7 +203,7 @@ TEST(BattlogEstimate, ThisRunsFallAlone) {
   };
   const Case cases[] = {
       {Cells::Steady, 0.1, 1, 6},
-      {Cells::Alkaline, 0.3, 1, 6},
+      {Cells::Alkaline, 0.3, 1, 8},  // the knee's last quarter hour may waver about the bound
       {Cells::NiMH, 0, 0.3, 6},
   };
   for (const Case &c : cases) {

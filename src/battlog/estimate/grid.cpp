@@ -16,7 +16,7 @@ void ResetEvidence(ReferenceGrid &r) {
   bool fitOffset = r.Inverse24 != 0;
   r.Weight = 0;
   r.Inverse24 = FitInverse(r, fitOffset);
-  GridCell empty = {0, 0, 0, 0, 0};
+  GridCell empty = {0, 0, 0, 0};
   r.DriftMs = 0;
   r.Cells.assign(CellCount(r), empty);
   r.Best = 0x7FFFFFFF;
@@ -54,15 +54,15 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
     const int32_t gone = r.GoneFine[p];
     const int32_t live = gone > LastFine ? 0 : (LastFine - gone) / FineSteps + 1;
     const int32_t *predicted = &r.Predicted16[0] + gone;
+    const int32_t *prior = startPriors;
     const int32_t pacePrior = r.PacePriors[p];
-    int32_t s = 0;
-    for (; s < StartSteps && s < live; ++s, predicted += FineSteps, ++c) {
+    GridCell *const end = c + (live < StartSteps ? live : StartSteps), *const rowEnd = c + StartSteps;
+    for (; c < end; predicted += FineSteps, ++prior, ++c) {
       int32_t q = (*predicted < low16    ? low16 - *predicted
                    : *predicted > high16 ? high16 - *predicted
                                          : 0) >>
                   2;
       int32_t offset = c->Offset;
-      int32_t drift = c->Drift;
       // A residual is taken no further than a clip from where the offset puts it.
       if (q > offset + clip) q = offset + clip;
       if (q < offset - clip) q = offset - clip;
@@ -73,17 +73,14 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
       // The squares about the offset, its prior included: at the best offset (within
       // MaxOffsetCounts) the squares less sum^2 / (weight + prior weight).
       offset = Offset4(sq, inverse);
-      c->Offset = static_cast<int16_t>(offset);
-      drift -= (drift * fade) >> 16;  // |drift| < 2^15: the product fits
-      c->Drift = static_cast<int16_t>(drift);
+      c->Offset = offset;
       int32_t spread = squared - offset * (2 * sq - offset * spreadWeight);
       if (spread < 0) spread = 0;
-      int32_t cell =
-          static_cast<int32_t>((static_cast<int64_t>(spread) * scale) >> 16) + startPriors[s] + pacePrior + drift;
+      int32_t cell = static_cast<int32_t>((static_cast<int64_t>(spread) * scale) >> 16) + *prior + pacePrior;
       c->Score = cell;
       if (cell < best) best = cell;
     }
-    for (; s < StartSteps; ++s, ++c) c->Score = OutOfRun;
+    for (; c < rowEnd; ++c) c->Score = OutOfRun;
   }
   return best;
 }
@@ -94,29 +91,33 @@ void DriftFrom(ReferenceGrid &r, GridCell *row, int32_t p, const GridCell *from,
   // Equal shares now: start steps apart by the difference of the fine steps gone, rounded.
   int32_t apart = r.GoneFine[p] - r.GoneFine[q];
   int32_t shift = apart >= 0 ? (apart + FineSteps / 2) / FineSteps : -((FineSteps / 2 - apart) / FineSteps);
-  const int32_t cost = DriftNats * NatUnits;
+  const int32_t drift = DriftNats * NatUnits;
   for (int32_t s = 0; s < StartSteps; ++s) {
     int32_t t = s + shift;
-    if (t < 0 || t >= StartSteps || from[t].Score >= OutOfRun || from[t].Score + cost >= row[s].Score) continue;
-    int32_t drift = from[t].Drift + r.StartPriors[t] + r.PacePriors[q] - r.StartPriors[s] - r.PacePriors[p] + cost;
-    if (drift > 32767 || drift < -32767) continue;  // far beyond any posterior
+    if (t < 0 || t >= StartSteps || from[t].Score >= OutOfRun || from[t].Score + drift >= row[s].Score)
+      continue;
+    // The history keeps its own priors: the squares carry the difference from this cell's and the
+    // drift's cost (NatUnits), and fade with the history.
+    int32_t added = drift + r.StartPriors[t] + r.PacePriors[q] - r.StartPriors[s] - r.PacePriors[p];
+    int64_t squares = from[t].Squares + ((static_cast<int64_t>(added) * r.Squares8) >> 8);
+    if (squares > 0x3FFFFFFF) continue;  // far beyond any posterior
+    if (squares < 0) squares = 0;
     row[s] = from[t];
-    row[s].Drift = static_cast<int16_t>(drift);
-    row[s].Score = from[t].Score + cost;
+    row[s].Squares = static_cast<int32_t>(squares);
+    row[s].Score = from[t].Score + drift;
     if (row[s].Score < best) best = row[s].Score;
   }
 }
 
-// The pace drifts by a step, each row from its neighbours as they were before.
-void DriftCells(ReferenceGrid &r, std::vector<GridCell> &before, std::vector<GridCell> &saved) {
+// The pace drifts: each row takes from the row below it, then from the row above it, in place
+// (a history may drift by more than one step at once, paying for each).
+void DriftCells(ReferenceGrid &r) {
   int32_t best = r.Best;
-  for (int32_t p = 0; p < r.PaceSteps; ++p) {
-    GridCell *row = &r.Cells[static_cast<size_t>(p) * StartSteps];
-    saved.assign(row, row + StartSteps);
-    if (p > 0) DriftFrom(r, row, p, &before[0], p - 1, best);
-    if (p + 1 < r.PaceSteps) DriftFrom(r, row, p, row + StartSteps, p + 1, best);
-    before.swap(saved);
-  }
+  GridCell *cells = &r.Cells[0];
+  for (int32_t p = 1; p < r.PaceSteps; ++p)
+    DriftFrom(r, cells + p * StartSteps, p, cells + (p - 1) * StartSteps, p - 1, best);
+  for (int32_t p = r.PaceSteps - 2; p >= 0; --p)
+    DriftFrom(r, cells + p * StartSteps, p, cells + (p + 1) * StartSteps, p + 1, best);
   r.Best = best;
 }
 
@@ -142,6 +143,7 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset)
       for (int32_t p = 0; p < r.PaceSteps; ++p) {
         r.PaceLengthMs[p] = (r.Ref.LengthMs * pace) >> PaceShift;
         if (r.PaceLengthMs[p] < 1) r.PaceLengthMs[p] = 1;
+        if (r.PaceLengthMs[p] > MostLengthMs) r.PaceLengthMs[p] = MostLengthMs;
         pace = (pace * ratio) >> PaceShift;
         r.PacePriors[p] = PacePrior(learned, p);
       }
@@ -149,6 +151,7 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset)
       int32_t core = CoreOf(learned, !fitOffset);
       r.Clip4 = ClipCores * core;
       r.Scale16 = 32768 / (core * core);  // 2^16 / (2 core^2): (w/256) q^2 / (2 core^2) nats
+      r.Squares8 = (1 << 24) / r.Scale16;
       r.PriorWeight = OffsetPriorWeight(learned);
       r.Inverse24 = fitOffset ? 1 : 0;
       ResetEvidence(r);
@@ -187,9 +190,9 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
     r.Inverse24 = FitInverse(r, r.Inverse24 != 0);
     r.Best = ObserveCells(r, o, weight, fade);
     r.DriftMs += elapsedMs;
-    if (r.DriftMs < stepMs) continue;
+    if (r.DriftMs < DriftSteps * stepMs) continue;
     r.DriftMs = 0;
-    DriftCells(r, g.Before, g.Saved);
+    DriftCells(r);
   }
 }
 

@@ -38,9 +38,12 @@ const int32_t PaceShift = 12;
 const int32_t LearnedPaceSteps = 14;
 const int32_t LearnedPaceLowest = 1540;  // 1.15^-7
 const int32_t LearnedPaceRatio = 4710;   // 1.15
-const int32_t ShapePaceSteps = 17;
+const int32_t ShapePaceSteps = 15;
 const int32_t ShapePaceLowest = 819;  // 0.2
-const int32_t ShapePaceRatio = 4922;  // 1.202: 16 steps to 3.8
+const int32_t ShapePaceRatio = 5055;  // 1.234: 14 steps to 3.8
+// A run's length at any pace is kept below 2^31 ms (24 days), so that times left are products of
+// 32-bit numbers.
+const int64_t MostLengthMs = 0x7FFFFFFF;
 const int32_t MostPaceSteps = ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps : LearnedPaceSteps;
 // Time in the evidence is measured against each reference's length, so that a run of minutes
 // (a test, a quick demo) weighs its readings as a run of hours does. A reading counts as
@@ -50,20 +53,20 @@ const int32_t MostPaceSteps = ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps
 // follows a change of play within about a third of it.
 const int64_t EvidenceSteps = 300;
 const int64_t EvidenceMemoryShare = 5;
-// The pace drifts (a change of play): once a step (1/EvidenceSteps of the reference's run), a cell
-// may take over the history of a neighbour one pace step faster or slower that stands where it
-// does now, for DriftNats: about one step in e^6 (four hundred), so that a run keeps its pace
-// unless the readings say otherwise. Its cost stays with the history and fades with it.
-const int32_t DriftNats = 6;
+// The pace drifts (a change of play): once every DriftSteps steps (of 1/EvidenceSteps of the
+// reference's run), a cell may take over the history of a neighbour one pace step faster or
+// slower that stands where it does now, for DriftNats: a drift about once in e^5 (150) chances,
+// twice a run, so that a run keeps its pace unless the readings say otherwise. The cost stays
+// with the history and fades with it.
+const int32_t DriftSteps = 2;
+const int32_t DriftNats = 5;
 
 // A cell of the grid: the faded sums of weight times the residual (quarter counts) and its
-// square, the score at the best offset they give (the evidence, the cell's priors and its
-// history's drift, NatUnits), that offset (quarter counts), and the drift's cost (with the
-// difference of the priors where the history came from). Together, so that the update walks one
-// array.
+// square (a drifted history's cost is added to the squares: it fades with the history), the score
+// at the best offset they give (the evidence and the cell's priors, NatUnits), and that offset
+// (quarter counts). Together, so that the update walks one array.
 struct GridCell {
-  int32_t Sum, Squares, Score;
-  int16_t Offset, Drift;
+  int32_t Sum, Squares, Score, Offset;
 };
 
 struct ReferenceGrid {
@@ -76,6 +79,7 @@ struct ReferenceGrid {
   int32_t PacePriors[MostPaceSteps];
   int32_t Clip4;                // how far from its offset a residual may count (quarter counts)
   int32_t Scale16;              // NatUnits of a square quarter count of a reading's weight, in 2^16ths
+  int32_t Squares8;             // the other way: squares of a NatUnit, in 2^8ths
   int32_t PriorWeight;          // the offset's prior, as readings' weight at offset 0
   int32_t Weight;               // the readings' weight so far, faded (1/256ths of a reading)
   int32_t Inverse24;            // 2^24 / (Weight + PriorWeight); 0 where no offset is fitted (F200)
@@ -87,7 +91,6 @@ struct ReferenceGrid {
 struct StateGrid {
   std::vector<ReferenceGrid> Grids;
   int64_t BatteryMs;  // time on battery since the first reading
-  std::vector<GridCell> Before, Saved;  // rows as they were before the drift
 };
 
 // The grids for these references; fitOffset false where readings are intervals too wide to

@@ -12,8 +12,8 @@ const int32_t NatUnits = 256;
 // far a run's curve may lie from a reference's between the grid's steps (a pace step moves the
 // predicted reading a count or two). A shape's curve lies further from any real run's than a
 // learned run's does: its core is half as wide again.
-const int32_t CoreQuarters = 16;
-const int32_t LooseCoreQuarters = 32;
+const int32_t CoreQuarters = 12;
+const int32_t LooseCoreQuarters = 26;
 // A F200 state's boundaries stand where a shape puts them only within the offsets an F100 reading
 // would show (MaxOffsetCounts): a shape's core against states is IntervalCores times as wide, so
 // that a boundary crossed a little early or late is not taken for a place on the curve (a learned

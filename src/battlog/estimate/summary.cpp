@@ -94,22 +94,30 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
     const ReferenceGrid &r = g.Grids[k];
     int32_t prior = ReferencePrior(r.Ref.Learned, anyLearned, r.Weight) - best;
     if (r.Best + prior >= cutoff) continue;
-    for (int32_t p = 0; p < r.PaceSteps; ++p)
-      for (int32_t s = 0; s < StartSteps; ++s) {
-        size_t cell = static_cast<size_t>(p) * StartSteps + s;
-        int32_t x = r.Cells[cell].Score + prior;
+    uint64_t sum = 0;
+    const GridCell *c = &r.Cells[0];
+    for (int32_t p = 0; p < r.PaceSteps; ++p) {
+      const int32_t length = static_cast<int32_t>(r.PaceLengthMs[p]);  // under 2^31: hours, not weeks
+      int32_t bin = -1;  // found at the row's first likely cell; the later ones have less left
+      for (int32_t s = 0; s < StartSteps; ++s, ++c) {
+        int32_t x = c->Score + prior;
         if (x >= cutoff) continue;
-        uint64_t weight = Exp.Of[x >> 4];
-        int32_t share = ShareNow(r, s, p);
-        int64_t left = share >= ShareOne
-                           ? 0
-                           : (static_cast<int64_t>(ShareOne - share) * r.PaceLengthMs[p]) >> ShareShift;
-        hist[BinOf(left)] += weight;
-        total += weight;
-        if (r.Ref.Learned) learned += weight;
-        int32_t ceiling = r.Predicted16[FineNow(r, s, p)] + r.Cells[cell].Offset * 4;
+        uint32_t weight = Exp.Of[x >> 4];
+        int32_t fine = FineNow(r, s, p), share = StartLowest + fine * FineStep;
+        int64_t left =
+            share >= ShareOne ? 0 : (static_cast<int64_t>(ShareOne - share) * length) >> ShareShift;
+        if (bin < 0)
+          bin = BinOf(left);
+        else
+          while (bin > 0 && TimeBins.Edge[bin] > left) --bin;
+        hist[bin] += weight;
+        sum += weight;
+        int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;
         if (ceiling > post.Ceiling16) post.Ceiling16 = ceiling;
       }
+    }
+    total += sum;
+    if (r.Ref.Learned) learned += sum;
   }
   if (total == 0) return false;
   // The range leaves out as much of the posterior above as below: 5 % each side for 9 lines in 10.
