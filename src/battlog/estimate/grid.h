@@ -5,9 +5,10 @@
 // third part of the state, an offset of the reading (cells or load that sit a few counts higher
 // or lower), is not a step of the grid: each cell keeps the weighted sums of its residuals and
 // their squares, which give the offset that fits best and the evidence at it in closed form
-// (a Gaussian core and a Gaussian prior on the offset). Older readings fade (EvidenceMemoryShare):
-// pace and offset may drift, so a change of play or a step of the reading is followed rather than
-// punished. Integers throughout: the same sums, in the same order, on the PC and the console.
+// (a Gaussian core and a Gaussian prior on the offset). Older readings fade (EvidenceMemoryShare),
+// so that a step of the reading is followed, and a history may move to the next pace (DriftNats),
+// so that a change of play is followed rather than punished. Integers throughout: the same sums,
+// in the same order, on the PC and the console.
 #pragma once
 #include <stdint.h>
 
@@ -56,7 +57,7 @@ const int64_t EvidenceMemoryShare = 5;
 // The pace drifts (a change of play): once every DriftSteps steps (of 1/EvidenceSteps of the
 // reference's run), a cell may take over the history of a neighbour one pace step faster or
 // slower that stands where it does now, for DriftNats: a drift about once in e^5 (150) chances,
-// twice a run, so that a run keeps its pace unless the readings say otherwise. The cost stays
+// once a run, so that a run keeps its pace unless the readings say otherwise. The cost stays
 // with the history and fades with it.
 const int32_t DriftSteps = 2;
 const int32_t DriftNats = 5;

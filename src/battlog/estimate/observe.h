@@ -10,8 +10,10 @@
 const int32_t NatUnits = 256;
 // The core's width in quarter counts: the readings' own noise (about 1.6 counts) widened by how
 // far a run's curve may lie from a reference's between the grid's steps (a pace step moves the
-// predicted reading a count or two). A shape's curve lies further from any real run's than a
-// learned run's does: its core is half as wide again.
+// predicted reading a count or two): 3 counts. A shape's curve lies further from any real run's
+// than a learned run's does: 6.5 counts. Both chosen on bench/battlog-accuracy, where 2.5-4 and
+// 6-8 counts were tried: narrower cores hid the truth from the range after a change of play,
+// wider ones held it on every line (too wide) and showed fewer figures.
 const int32_t CoreQuarters = 12;
 const int32_t LooseCoreQuarters = 26;
 // A F200 state's boundaries stand where a shape puts them only within the offsets an F100 reading
@@ -27,9 +29,12 @@ const int32_t ClipCores = 3;
 // that sits lower); a reference that fits only further off does not fit. Residuals are kept
 // within a clip of them, so that the sums stay within 32 bits.
 const int32_t MaxOffsetCounts = 20;
-// A core 1.5 times as wide spreads the same likelihood over that many more readings: ln 1.5 more
-// a reading wherever it falls (the normalisation a Gaussian's width carries), so that a shape
-// earns its weight by fitting, not by its looseness.
+// A wider core spreads the same likelihood over more readings (the normalisation a Gaussian's
+// width carries: ln 2.2 a reading for the shapes'), so that a shape earns its weight by fitting,
+// not by its looseness. The shapes pay ln 1.5 a reading, less than that: a learned run of other
+// cells follows an hour of readings as closely as one of these cells (offset and pace take up
+// the difference), so the learned run's narrower core is not all evidence for it; at ln 2 a NiMH
+// run learned from alkaline runs showed figures a third of the truth.
 const int32_t LooseNorm = 104;  // ln 1.5 in NatUnits
 
 // The interval of readings (sixteenths) an observation stands for: one value on the F100.

@@ -11,7 +11,8 @@
 
 // No figure when the range's top lies above UnsureRatio (sixteenths) times its bottom plus
 // UnsureSlackMs (near the end a few minutes either way is no doubt worth hiding); once unsure, a
-// figure comes back below SureRatio, so that a range near the bound does not flicker.
+// figure comes back below SureRatio (×1.625), so that a range near the bound does not flicker
+// with the readings' noise.
 const int64_t UnsureRatio = 32, SureRatio = 26;
 const int64_t UnsureSlackMs = static_cast<int64_t>(10) * 60000;
 
