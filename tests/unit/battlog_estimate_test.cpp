@@ -464,7 +464,7 @@ TEST(BattlogEstimate, TheRunsUsed) {
 }
 
 // A change of play is followed: the pace drifts, older readings fade (lighter and heavier play on
-// alkaline cells, from 20 minutes after the change).
+// alkaline cells, from 20 minutes after the change), the figure and its range.
 TEST(BattlogEstimate, AChangeOfLoadIsFollowed) {
   std::vector<LearnedRun> folder =
       Folder({Cell(Cells::Alkaline, 0.95), Cell(Cells::Alkaline), Cell(Cells::Alkaline, 1.05)});
@@ -477,7 +477,8 @@ TEST(BattlogEstimate, AChangeOfLoadIsFollowed) {
     int64_t change = 0;
     while (change < static_cast<int64_t>(t.Ms.size()) && t.Ms[change] < 0.4 * 240 * Minute) ++change;
     Figures f = Measure(t, folder, BasisProfile, t.Ms[change] + 20 * Minute);
-    EXPECT_LE(f.medianError, 0.25);
+    EXPECT_LE(f.medianError, 0.15);
+    EXPECT_GE(f.held, 0.6);  // the range follows too (about a quarter of lines with the pace fixed)
     EXPECT_LE(f.wild, 0.01);
   }
 }

@@ -7,14 +7,15 @@ namespace {
 // Cells this many nats less likely than the best are left out.
 const int32_t CutoffNats = 20;
 
-// e^(-x) for x in 1/16 nats, in 2^24ths: filled once by repeated products (no maths library).
+// e^(-x) for x in 1/16 nats, in 2^16ths: filled once by repeated products (no maths library). The
+// sum over every cell of the grids (fewer than 2^16) stays within 32 bits.
 const int32_t ExpSteps = CutoffNats * 16;
 struct ExpTable {
   uint32_t Of[ExpSteps];
 };
 ExpTable MakeExpTable() {
   ExpTable t;
-  uint64_t v = 1u << 24;
+  uint64_t v = 1u << 16;
   const uint64_t sixteenth = 4034748382u;  // e^(-1/16) in 2^32ths
   for (int32_t i = 0; i < ExpSteps; ++i) {
     t.Of[i] = static_cast<uint32_t>(v);
@@ -60,7 +61,7 @@ int32_t BinOf(int64_t ms) {
 
 // The time at which the cumulative weight reaches share (2^16ths) of the total: within its bin,
 // linearly.
-int64_t Quantile(const uint64_t *hist, uint64_t total, uint32_t share) {
+int64_t Quantile(const uint32_t *hist, uint64_t total, uint32_t share) {
   uint64_t want = (total >> 16) * share + (((total & 0xFFFF) * share) >> 16), sum = 0;
   for (int32_t b = 0; b < BinCount; ++b) {
     if (hist[b] == 0 || sum + hist[b] < want) {
@@ -68,8 +69,7 @@ int64_t Quantile(const uint64_t *hist, uint64_t total, uint32_t share) {
       continue;
     }
     int64_t from = TimeBins.Edge[b], to = TimeBins.Edge[b + 1];
-    return from + static_cast<int64_t>(static_cast<uint64_t>(to - from) * ((want - sum) >> 8) /
-                                       ((hist[b] >> 8) + 1));
+    return from + static_cast<int64_t>(static_cast<uint64_t>(to - from) * (want - sum) / (hist[b] + 1));
   }
   return TimeBins.Edge[BinCount];
 }
@@ -86,15 +86,15 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
     if (score < best) best = score;
   }
   if (best >= OutOfRun) return false;  // the run has outlasted every reference at every pace
-  uint64_t hist[BinCount] = {0};
-  uint64_t total = 0, learned = 0;
+  uint32_t hist[BinCount] = {0};
+  uint32_t total = 0, learned = 0;
   post.Ceiling16 = 0;
   const int32_t cutoff = CutoffNats * NatUnits;
   for (size_t k = 0; k < g.Grids.size(); ++k) {
     const ReferenceGrid &r = g.Grids[k];
     int32_t prior = ReferencePrior(r.Ref.Learned, anyLearned, r.Weight) - best;
     if (r.Best + prior >= cutoff) continue;
-    uint64_t sum = 0;
+    uint32_t sum = 0;
     const GridCell *c = &r.Cells[0];
     for (int32_t p = 0; p < r.PaceSteps; ++p) {
       const int32_t length = static_cast<int32_t>(r.PaceLengthMs[p]);  // under 2^31: hours, not weeks
@@ -125,7 +125,7 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
   post.LowMs = Quantile(hist, total, tail);
   post.MedianMs = Quantile(hist, total, 65536 / 2);
   post.HighMs = Quantile(hist, total, 65536 - tail);
-  post.Learned = learned * 2 > total;
+  post.Learned = learned > total - learned;
   return true;
 }
 
