@@ -27,7 +27,8 @@ grep -qx "# learned from no earlier run" "$work/demo/first.csv" || ok=0
 grep -qE "^# learned from first.csv \([0-9]:[0-9]{2}\)$" "$work/demo/second.csv" || ok=0
 [ "$(grep -c "^  audit     time left: within its range on [0-9]* % of lines" "$work/demo/report.txt")" = 2 ] || ok=0
 [ "$(grep -c "^            against the empty point, reached at" "$work/demo/report.txt")" = 2 ] || ok=0
-grep -q "basis profile, learned from first.csv" "$work/demo/report.txt" || ok=0
+# The learned run's basis on its lines (the cells' shapes may take a line or two at the very end).
+grep -qE "basis (profile, learned from first.csv|mixed: profile on [0-9]+ lines, rate on [0-9]$)" "$work/demo/report.txt" || ok=0
 [ "$(grep -c "^  ended     no stop line: the power went" "$work/demo/report.txt")" = 2 ] || ok=0
 [ "$(head -c 4 "$work/demo/chart.png" | tail -c 3)" = PNG ] || ok=0
 report "a run that teaches, one that learns from it, their report and chart" $ok

@@ -22,7 +22,7 @@
 #include "battlog/format/logformat.h"
 
 // Learned runs used at most: each is a grid of its own (the cost of a reading grows with them).
-const size_t MaxLearnedRuns = 6;
+const size_t MaxLearnedRuns = 4;
 
 struct Estimate {
   uint8_t Mode;

@@ -19,8 +19,8 @@
 
 // The start's steps: from StartLowest (before the reference's start: a run whose pace changed is
 // placed by a virtual start) to nearly empty, StartStep apart (shares).
-const int32_t StartSteps = 84;
-const int32_t StartLowest = -ShareOne * 2 / 5;
+const int32_t StartSteps = 72;
+const int32_t StartLowest = -ShareOne / 5;
 const int32_t StartStep = (ShareOne - StartLowest) / StartSteps;
 // A cell further than a run's eighth past the empty point can never be where the run is, while
 // the readings are above it (time only moves it further): it is left out of the update and scores
@@ -42,9 +42,8 @@ const int32_t LearnedPaceRatio = 4710;   // 1.15
 const int32_t ShapePaceSteps = 15;
 const int32_t ShapePaceLowest = 819;  // 0.2
 const int32_t ShapePaceRatio = 5055;  // 1.234: 14 steps to 3.8
-// A run's length at any pace is kept below 2^31 ms (24 days), so that times left are products of
-// 32-bit numbers.
-const int64_t MostLengthMs = 0x7FFFFFFF;
+// A run's length at any pace is kept below 2^30 ms (12 days), so that times left fit 32 bits.
+const int64_t MostLengthMs = 1 << 30;
 const int32_t MostPaceSteps = ShapePaceSteps > LearnedPaceSteps ? ShapePaceSteps : LearnedPaceSteps;
 // Time in the evidence is measured against each reference's length, so that a run of minutes
 // (a test, a quick demo) weighs its readings as a run of hours does. A reading counts as

@@ -31,21 +31,21 @@ const int32_t BinCount = 240;
 const int64_t BinFirstMs = 30000;
 const int64_t BinRatio = 67940;
 struct Bins {
-  int64_t Edge[BinCount + 1];  // Edge[0] = 0
+  int32_t Edge[BinCount + 1];  // Edge[0] = 0; the last under 2^28
 };
 Bins MakeBins() {
   Bins b;
   b.Edge[0] = 0;
   int64_t e = BinFirstMs;
   for (int32_t i = 1; i <= BinCount; ++i) {
-    b.Edge[i] = e;
+    b.Edge[i] = static_cast<int32_t>(e);
     e = (e * BinRatio) >> 16;
   }
   return b;
 }
 const Bins TimeBins = MakeBins();
 
-int32_t BinOf(int64_t ms) {
+int32_t BinOf(int32_t ms) {
   if (ms < TimeBins.Edge[1]) return 0;
   int32_t lo = 1, hi = BinCount;  // Edge[lo] <= ms
   if (ms >= TimeBins.Edge[BinCount]) return BinCount - 1;
@@ -97,22 +97,22 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
     uint32_t sum = 0;
     const GridCell *c = &r.Cells[0];
     for (int32_t p = 0; p < r.PaceSteps; ++p) {
-      const int32_t length = static_cast<int32_t>(r.PaceLengthMs[p]);  // under 2^31: hours, not weeks
-      int32_t bin = -1;  // found at the row's first likely cell; the later ones have less left
-      for (int32_t s = 0; s < StartSteps; ++s, ++c) {
+      // The time left at the row's first start, and how much less at each next one (a start step
+      // further along at this pace); lengths are under 2^30 ms, so these fit 32 bits.
+      const int64_t length = r.PaceLengthMs[p];
+      const int32_t share = StartLowest + r.GoneFine[p] * FineStep;
+      int32_t left =
+          share >= ShareOne ? 0 : static_cast<int32_t>(((ShareOne - share) * length) >> ShareShift);
+      const int32_t less = static_cast<int32_t>((FineSteps * FineStep * length) >> ShareShift);
+      int32_t fine = r.GoneFine[p], bin = BinOf(left);
+      for (int32_t s = 0; s < StartSteps; ++s, ++c, left -= less, fine += FineSteps) {
         int32_t x = c->Score + prior;
         if (x >= cutoff) continue;
         uint32_t weight = Exp.Of[x >> 4];
-        int32_t fine = FineNow(r, s, p), share = StartLowest + fine * FineStep;
-        int64_t left =
-            share >= ShareOne ? 0 : (static_cast<int64_t>(ShareOne - share) * length) >> ShareShift;
-        if (bin < 0)
-          bin = BinOf(left);
-        else
-          while (bin > 0 && TimeBins.Edge[bin] > left) --bin;
+        while (bin > 0 && TimeBins.Edge[bin] > left) --bin;
         hist[bin] += weight;
         sum += weight;
-        int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;
+        int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;  // a likely cell is before PastEmpty
         if (ceiling > post.Ceiling16) post.Ceiling16 = ceiling;
       }
     }

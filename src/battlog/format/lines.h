@@ -63,8 +63,9 @@ int ParseReadingLine(const char *line, LogVersion version, int mode, LogRow &row
 size_t FormatLearnedLine(const char *const *names, const int64_t *durationsMs, size_t count, char *line,
                          size_t size);
 
-// "# from 1:10 on: rate; learned runs do not fit": from ms after the first reading (whole minutes)
-// on, the estimate uses what text says. Control characters in text are written as spaces.
+// "# from 1:10 on: rate; the learned runs fit worse than the cells' shapes": from ms after the
+// first reading (whole minutes) on, the estimate uses what text says. Control characters in text
+// are written as spaces.
 size_t FormatChoiceLine(int64_t ms, const char *text, char *line, size_t size);
 // ms receives the time the line names (whole minutes), text what follows "on: " (never empty).
 bool ParseChoiceLine(const char *line, int64_t &ms, const char *&text);

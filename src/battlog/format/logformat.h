@@ -6,7 +6,7 @@
 //   time,seconds,mode,reading,level,minutes_left,basis,minutes_low,minutes_high
 //   2026-12-15T10:00:00Z,0.0,F100,745,1,,,,
 //   2026-12-15T10:01:00Z,60.0,F100,744,1,312.5,profile,280.0,341.5
-//   # from 1:10 on: rate; learned runs do not fit
+//   # from 1:10 on: rate; the learned runs fit worse than the cells' shapes
 //   # stopped after 120.0 s
 // A run that ends any other way (the power, SIGKILL) has no stop line; its last line may be cut.
 // Version 1.0.0 had no learned line and no basis column, and always one decimal in seconds; 1.1.0

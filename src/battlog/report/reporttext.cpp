@@ -90,7 +90,7 @@ std::string Basis(const LoggedRun &run, const AuditResult &a) {
     return run.Learned.empty() || run.Learned == LogLearnedNone
                ? "basis profile"
                : "basis profile, learned from " + run.Learned;
-  if (a.RateLines > 0) return "basis rate (this run's fall alone)";
+  if (a.RateLines > 0) return "basis rate (the cells' own shapes)";
   return "basis not given";
 }
 
