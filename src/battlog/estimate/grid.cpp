@@ -8,14 +8,13 @@ namespace {
 
 size_t CellCount(const ReferenceGrid &r) { return static_cast<size_t>(StartSteps) * r.PaceSteps; }
 
-int32_t FitInverse(const ReferenceGrid &r, bool fitOffset) {
-  return fitOffset ? (1 << 24) / (r.Weight + r.PriorWeight) : 0;
+int32_t FitInverse(const ReferenceGrid &r) {
+  return r.FitOffset ? (1 << 24) / (r.Weight + r.PriorWeight) : 0;
 }
 
 void ResetEvidence(ReferenceGrid &r) {
-  bool fitOffset = r.Inverse24 != 0;
   r.Weight = 0;
-  r.Inverse24 = FitInverse(r, fitOffset);
+  r.Inverse24 = FitInverse(r);
   GridCell empty = {0, 0, 0, 0};
   r.DriftMs = 0;
   r.Cells.assign(CellCount(r), empty);
@@ -41,9 +40,8 @@ inline int32_t Faded(int32_t v, int32_t fade) {
 }
 
 // Every cell of a reference's grid takes in the observation; returns the lowest score (OutOfRun
-// when every cell is past the end). The loop
-// is the estimate's cost: what it needs is in locals, so that the console's compiler keeps them
-// in registers.
+// when every cell is past the end). The loop is the estimate's cost: what it needs is in locals,
+// so that the console's compiler keeps them in registers.
 int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int32_t fade) {
   const int32_t low16 = o.Low16, high16 = o.High16, clip = r.Clip4, inverse = r.Inverse24, scale = r.Scale16;
   const int32_t spreadWeight = r.Weight + r.PriorWeight;
@@ -153,7 +151,7 @@ bool StartGrid(StateGrid &g, const std::vector<Reference> &refs, bool fitOffset)
       r.Scale16 = 32768 / (core * core);  // 2^16 / (2 core^2): (w/256) q^2 / (2 core^2) nats
       r.Squares8 = (1 << 24) / r.Scale16;
       r.PriorWeight = OffsetPriorWeight(learned);
-      r.Inverse24 = fitOffset ? 1 : 0;
+      r.FitOffset = fitOffset;
       ResetEvidence(r);
     }
   } catch (const std::bad_alloc &) {
@@ -180,14 +178,15 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs) {
     ReferenceGrid &r = g.Grids[k];
     // The weight of this reading (of a step's), and the share of the evidence so far that fades.
     // The sums stay below EvidenceSteps / EvidenceMemoryShare readings' weight (under 2^14), times
-    // a residual's square of at most 2^14.3: within 32 bits.
+    // a residual's square of at most 312^2 (2^16.6: a shape's clip against F200 states): within
+    // 2^31.
     int64_t stepMs = r.Ref.LengthMs / EvidenceSteps + 1;
     int64_t step = elapsedMs == 0 || elapsedMs > stepMs ? stepMs : elapsedMs;
     int32_t weight = static_cast<int32_t>((step << 8) / stepMs);
     int64_t fade64 = (elapsedMs << 16) * EvidenceMemoryShare / (r.Ref.LengthMs + 1);
     int32_t fade = fade64 > (1 << 16) ? 1 << 16 : static_cast<int32_t>(fade64);
     r.Weight = Faded(r.Weight, fade) + weight;
-    r.Inverse24 = FitInverse(r, r.Inverse24 != 0);
+    r.Inverse24 = FitInverse(r);
     r.Best = ObserveCells(r, o, weight, fade);
     r.DriftMs += elapsedMs;
     if (r.DriftMs < DriftSteps * stepMs) continue;

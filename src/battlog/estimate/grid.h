@@ -82,7 +82,8 @@ struct ReferenceGrid {
   int32_t Squares8;             // the other way: squares of a NatUnit, in 2^8ths
   int32_t PriorWeight;          // the offset's prior, as readings' weight at offset 0
   int32_t Weight;               // the readings' weight so far, faded (1/256ths of a reading)
-  int32_t Inverse24;            // 2^24 / (Weight + PriorWeight); 0 where no offset is fitted (F200)
+  bool FitOffset;               // false where readings are intervals too wide to place an offset (F200)
+  int32_t Inverse24;            // 2^24 / (Weight + PriorWeight); 0 where no offset is fitted
   std::vector<GridCell> Cells;  // [pace][start]
   int32_t Best;                 // the lowest score of the grid
   int64_t DriftMs;              // time on battery since the pace last drifted
