@@ -27,8 +27,14 @@ grep -qx "# learned from no earlier run" "$work/demo/first.csv" || ok=0
 grep -qE "^# learned from first.csv \([0-9]:[0-9]{2}\)$" "$work/demo/second.csv" || ok=0
 [ "$(grep -c "^  audit     time left: within its range on [0-9]* % of lines" "$work/demo/report.txt")" = 2 ] || ok=0
 [ "$(grep -c "^            against the empty point, reached at" "$work/demo/report.txt")" = 2 ] || ok=0
-# The learned run's basis on its lines (the cells' shapes may take a line or two at the very end).
-grep -qE "basis (profile, learned from first.csv|mixed: profile on [0-9]+ lines, rate on [0-9]$)" "$work/demo/report.txt" || ok=0
+# The learned run's basis on most of its lines (the cells' shapes may take some near the end,
+# where a run that outlasts the one it learned from leaves its curve).
+basis=$(grep -oE "basis (profile, learned from first.csv|mixed: profile on [0-9]+ lines, rate on [0-9]+)" "$work/demo/report.txt")
+case $basis in
+"basis profile, learned from first.csv") ;;
+"basis mixed: profile on "*) set -- $(echo "$basis" | tr -cs '0-9' ' '); [ "$1" -gt "$2" ] || ok=0 ;;
+*) ok=0 ;;
+esac
 [ "$(grep -c "^  ended     no stop line: the power went" "$work/demo/report.txt")" = 2 ] || ok=0
 [ "$(head -c 4 "$work/demo/chart.png" | tail -c 3)" = PNG ] || ok=0
 report "a run that teaches, one that learns from it, their report and chart" $ok
