@@ -92,7 +92,9 @@ void DriftFrom(ReferenceGrid &r, GridCell *row, int32_t p, const GridCell *from,
   const int32_t drift = DriftNats * NatUnits;
   for (int32_t s = 0; s < StartSteps; ++s) {
     int32_t t = s + shift;
-    if (t < 0 || t >= StartSteps || from[t].Score >= OutOfRun || from[t].Score + drift >= row[s].Score)
+    // A cell past the end stays out of the run, whatever history might drift into it.
+    if (t < 0 || t >= StartSteps || row[s].Score >= OutOfRun || from[t].Score >= OutOfRun ||
+        from[t].Score + drift >= row[s].Score)
       continue;
     // The history keeps its own priors: the squares carry the difference from this cell's and the
     // drift's cost (NatUnits), and fade with the history.

@@ -107,12 +107,13 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
       int32_t fine = r.GoneFine[p], bin = BinOf(left);
       for (int32_t s = 0; s < StartSteps; ++s, ++c, left -= less, fine += FineSteps) {
         int32_t x = c->Score + prior;
-        if (x >= cutoff) continue;
+        // Past the end: left out (a glitch's reading moved the time on without scoring the cells).
+        if (x >= cutoff || fine > LastFine) continue;
         uint32_t weight = Exp.Of[x >> 4];
         while (bin > 0 && TimeBins.Edge[bin] > left) --bin;
         hist[bin] += weight;
         sum += weight;
-        int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;  // a likely cell is before PastEmpty
+        int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;
         if (ceiling > post.Ceiling16) post.Ceiling16 = ceiling;
       }
     }
