@@ -32,10 +32,10 @@ TEST(BattlogHeader, NamesExactlyTheRunsUsed) {
                                      StraightRun("nimh-1.csv", 800, 300), StraightRun("nimh-2.csv", 795, 280),
                                      StraightRun("old.csv", 700, 100)};
   LogSettings settings = {ModeF100, 60000, 600000, 608, 0};
-  // Every run of the mode is used, in the order given, whatever the first reading (0: it failed):
-  // the model weighs them by the evidence, and a run that does not fit loses its weight.
-  const std::string named =
-      "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40), old.csv (1:40)\n";
+  // The newest runs of the mode are used, in the order given, at most MaxLearnedRuns (three),
+  // whatever the first reading (0: it failed): the model weighs them by the evidence, and a run
+  // that does not fit loses its weight.
+  const std::string named = "# learned from alkaline.csv (4:00), nimh-1.csv (5:00), nimh-2.csv (4:40)\n";
   struct Case {
     uint16_t first;
   } cases[] = {{800}, {878}, {760}, {950}, {0}};

@@ -21,8 +21,10 @@
 #include "battlog/estimate/profile.h"
 #include "battlog/format/logformat.h"
 
-// Learned runs used at most: each is a grid of its own (the cost of a reading grows with them).
-const size_t MaxLearnedRuns = 4;
+// Learned runs used at most: each is a grid of its own, and a reading's cost grows with them. With
+// three, a reading at a run's start (every cell still likely) costs the console's program under a
+// million instructions (docs/performance-battlog.md); four came within 3 % of that.
+const size_t MaxLearnedRuns = 3;
 
 struct Estimate {
   uint8_t Mode;

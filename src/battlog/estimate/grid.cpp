@@ -50,11 +50,10 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
   int32_t best = OutOfRun;
   for (int32_t p = 0; p < r.PaceSteps; ++p) {
     const int32_t gone = r.GoneFine[p];
-    const int32_t live = gone > LastFine ? 0 : (LastFine - gone) / FineSteps + 1;
     const int32_t *predicted = &r.Predicted16[0] + gone;
     const int32_t *prior = startPriors;
     const int32_t pacePrior = r.PacePriors[p];
-    GridCell *const end = c + (live < StartSteps ? live : StartSteps), *const rowEnd = c + StartSteps;
+    GridCell *const end = c + LiveStarts(gone), *const rowEnd = c + StartSteps;
     for (; c < end; predicted += FineSteps, ++prior, ++c) {
       int32_t q = (*predicted < low16    ? low16 - *predicted
                    : *predicted > high16 ? high16 - *predicted

@@ -106,12 +106,9 @@ void ObserveGrid(StateGrid &g, const Observation &o, int64_t elapsedMs);
 // far is dropped (the priors stay) and the run is placed afresh, as a run that begins now on a
 // partial charge.
 void ForgetEvidence(StateGrid &g);
-// Where a cell (start step, pace step) of a reference's grid is now, in fine steps, and the share
-// gone.
-inline int32_t FineNow(const ReferenceGrid &r, int32_t start, int32_t pace) {
-  return start * FineSteps + r.GoneFine[pace];
-}
-inline int32_t ShareNow(const ReferenceGrid &r, int32_t start, int32_t pace) {
-  return StartLowest + FineNow(r, start, pace) * FineStep;
+// How many of a row's starts are not yet past the end, at fine steps gone.
+inline int32_t LiveStarts(int32_t gone) {
+  int32_t live = gone > LastFine ? 0 : (LastFine - gone) / FineSteps + 1;
+  return live < StartSteps ? live : StartSteps;
 }
 void EndGrid(StateGrid &g);

@@ -105,10 +105,12 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
           share >= ShareOne ? 0 : static_cast<int32_t>(((ShareOne - share) * length) >> ShareShift);
       const int32_t less = static_cast<int32_t>((FineSteps * FineStep * length) >> ShareShift);
       int32_t fine = r.GoneFine[p], bin = BinOf(left);
-      for (int32_t s = 0; s < StartSteps; ++s, ++c, left -= less, fine += FineSteps) {
+      // Cells past the end are left out whatever their score (a glitch's reading moves the time on
+      // without scoring them).
+      const GridCell *const end = c + LiveStarts(fine), *const rowEnd = c + StartSteps;
+      for (; c < end; ++c, left -= less, fine += FineSteps) {
         int32_t x = c->Score + prior;
-        // Past the end: left out (a glitch's reading moved the time on without scoring the cells).
-        if (x >= cutoff || fine > LastFine) continue;
+        if (x >= cutoff) continue;
         uint32_t weight = Exp.Of[x >> 4];
         while (bin > 0 && TimeBins.Edge[bin] > left) --bin;
         hist[bin] += weight;
@@ -116,6 +118,7 @@ bool Summarize(const StateGrid &g, bool anyLearned, Posterior &post) {
         int32_t ceiling = r.Predicted16[fine] + c->Offset * 4;
         if (ceiling > post.Ceiling16) post.Ceiling16 = ceiling;
       }
+      c = rowEnd;
     }
     total += sum;
     if (r.Ref.Learned) learned += sum;
