@@ -3,7 +3,6 @@
 #include <new>
 
 #include "battlog/estimate/observe.h"
-#include "battlog/estimate/priors.h"
 #include "battlog/estimate/summary.h"
 #include "state/modes.h"
 
@@ -14,13 +13,13 @@ void NoFigure(TimeLeftFigure &figure, EstimateBasis basis) {
   figure.Basis = basis;
 }
 
-// The highest reading any reference starts at, with a rest's offset: the ceiling before the
+// The highest reading any reference starts at, with the largest offset: the ceiling before the
 // first posterior (a run that begins on the mains is seen at once).
 int32_t FirstCeiling16(const StateGrid &g) {
   int32_t top = 0;
   for (size_t k = 0; k < g.Grids.size(); ++k)
     if (g.Grids[k].Ref.Count16[0] > top) top = g.Grids[k].Ref.Count16[0];
-  return top + RestOffsetCounts * 16;
+  return top + MaxOffsetCounts * 16;
 }
 
 // Says what the estimate uses from this reading on, when that changed.

@@ -43,7 +43,7 @@ inline int32_t Faded(int32_t v, int32_t fade) {
 // when every cell is past the end). The loop is the estimate's cost: what it needs is in locals,
 // so that the console's compiler keeps them in registers.
 int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int32_t fade) {
-  const int32_t low16 = o.Low16, high16 = o.High16, clip = r.Clip4, inverse = r.Inverse24, scale = r.Scale16;
+  const int32_t clip = r.Clip4, inverse = r.Inverse24, scale = r.Scale16;
   const int32_t spreadWeight = r.Weight + r.PriorWeight;
   const int32_t *startPriors = r.StartPriors;
   GridCell *c = &r.Cells[0];
@@ -55,10 +55,7 @@ int32_t ObserveCells(ReferenceGrid &r, const Observation &o, int32_t weight, int
     const int32_t pacePrior = r.PacePriors[p];
     GridCell *const end = c + LiveStarts(gone), *const rowEnd = c + StartSteps;
     for (; c < end; predicted += FineSteps, ++prior, ++c) {
-      int32_t q = (*predicted < low16    ? low16 - *predicted
-                   : *predicted > high16 ? high16 - *predicted
-                                         : 0) >>
-                  2;
+      int32_t q = Residual16(o, *predicted) >> 2;
       int32_t offset = c->Offset;
       // A residual is taken no further than a clip from where the offset puts it.
       if (q > offset + clip) q = offset + clip;

@@ -4,10 +4,6 @@
 #pragma once
 #include <stdint.h>
 
-// The offset a rest's recovery gives (8-18 counts): the highest reading before any posterior is a
-// reference's start this much higher.
-const int32_t RestOffsetCounts = 20;
-
 // A start at the grid's step (grid.h: before the reference's own start, full, or part charged).
 int32_t StartPrior(int32_t startStep);
 // A pace at the grid's step, against a learned run or a shape (whose pace is unknown).
